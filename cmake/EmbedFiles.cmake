@@ -1,0 +1,23 @@
+# Run as: cmake -DOUT=file.cpp -DDIR=folder -DPREFIX=name -P EmbedFiles.cmake
+# Writes a source file holding every file below DIR as a byte array, reachable through
+# the function PREFIX_embedded_files() under its path relative to DIR.
+file(GLOB_RECURSE files RELATIVE "${DIR}" "${DIR}/*")
+list(SORT files)
+set(body "// Generated at build time; do not edit.\n#include \"engine/core/EmbeddedFiles.h\"\n\nnamespace {\n")
+set(regs "")
+set(i 0)
+foreach(f IN LISTS files)
+  file(READ "${DIR}/${f}" hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(([^,]*,){32})" "\\1\n" bytes "${bytes}")
+  string(APPEND body "const unsigned char kData${i}[] = {${bytes}0x00};\n")
+  string(APPEND regs "  {\"${f}\", std::string_view(reinterpret_cast<const char*>(kData${i}), ${size})},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND body "const EmbeddedFiles::Entry kEntries[] = {\n${regs}  {nullptr, {}}};\n}  // namespace\n\n")
+string(APPEND body "const EmbeddedFiles::Entry* ${PREFIX}_embedded_files() { return kEntries; }\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
