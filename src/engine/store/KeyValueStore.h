@@ -1,0 +1,53 @@
+#pragma once
+// Persistent key-value store: texts, integers and floats by key, kept in one SQLite
+// database file per data dir. Writes are buffered in memory and Save() commits them in
+// one transaction (WAL journal), so a crash loses at most what was not yet saved and
+// never leaves a half-written value. Reads see buffered writes at once.
+//
+// One process at a time: Open() takes an exclusive lock on the data dir; a second
+// process gets a clear error instead of sharing or corrupting the file.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+class KeyValueStore {
+public:
+    KeyValueStore();
+    ~KeyValueStore();  // commits nothing: callers Save() first
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Opens (creating when needed) DIR/pawlor.db. false with `error` filled when the
+    // folder cannot be made, the file is not a database, or another process holds it.
+    bool Open(const std::string& dataDir, std::string* error);
+    // A store without a file (tests, tools): everything works, Save() keeps it in memory.
+    void OpenInMemory();
+    bool IsOpen() const;
+    void Close();  // releases the lock; unsaved writes are dropped
+
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    void SetString(const std::string& key, const std::string& value);
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Commits the buffered writes in one transaction. false (with the reason in
+    // LastError() and the log) when the disk refuses; the writes stay buffered and the
+    // next Save() tries again.
+    bool Save();
+    const std::string& LastError() const;
+
+    // The process-wide store the game uses; opened by the shell at start-up.
+    static KeyValueStore& Shared();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
