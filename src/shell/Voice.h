@@ -1,0 +1,24 @@
+#pragma once
+// The player's two sound switches (effects and music), kept as "1"/"0" through GameSetting;
+// a missing switch reads as on. Also drives the background music.
+#include <string>
+
+class Voice {
+public:
+    static inline const std::string voice = "GameSetting_voice";
+    static inline const std::string music = "GameSetting_music";
+    static inline std::string BgMusicName = "BGM:music_game";
+    static inline bool IsPlayingBackMusic = false;
+    static inline bool IsPauseBackMusic = false;
+
+    static bool GetVoice();
+    static bool GetMusic();
+    static void SetVoice(bool on);
+    static void SetMusic(bool on, bool applyNow);
+    static void PlayBgMusic();
+    static void PlayNewBgMusic(const std::string& key);
+    static void PauseBackMusic();
+
+    // Back to the state of a new process (a restart in the same run).
+    static void Reset();
+};

@@ -1,0 +1,106 @@
+#include "engine/native/DesktopPlugin.h"
+#include "engine/native/NativeBridge.h"
+#include "engine/native/NativeMessage.h"
+#include "engine/store/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(NativeMessage, ParsesOnlyThreeFieldsWithDecimalTagAndAction) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int tag;
+        const char* value;
+        int action;
+    } cases[] = {
+        {"0#$#GetAdsRewardInOffline#$#53", true, 0, "GetAdsRewardInOffline", 53},
+        {"-1#$##$#16", true, -1, "", 16},
+        {"3#$#OnAdRevenue,1.5#$#56", true, 3, "OnAdRevenue,1.5", 56},
+        {"0#$#a#$#b#$#53", false, 0, "", 0},
+        {"0#$#53", false, 0, "", 0},
+        {"x#$#v#$#53", false, 0, "", 0},
+        {"0#$#v#$#5x", false, 0, "", 0},
+        {"0#$#v#$#", false, 0, "", 0},
+        {"99999999999#$#v#$#1", false, 0, "", 0},
+        {"", false, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        auto m = NativeMessage::Parse(c.text);
+        ASSERT_EQ(m.has_value(), c.ok) << c.text;
+        if (!m) continue;
+        EXPECT_EQ(m->tag, c.tag);
+        EXPECT_EQ(m->value, c.value);
+        EXPECT_EQ(m->action, c.action);
+        EXPECT_EQ(NativeMessage::Parse(m->Format())->value, c.value);
+    }
+}
+
+class DesktopPluginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store.OpenInMemory();
+        plugin = std::make_shared<DesktopPlugin>(store, DesktopPlugin::Network::Wifi, "GOOGLE_PLAY");
+        NativeBridge::Instance().SetPlugin(plugin);
+        NativeBridge::Instance().SetReceiver([this](const std::string& m) { answers.push_back(m); });
+    }
+    void TearDown() override {
+        NativeBridge::Instance().DeliverPending();
+        NativeBridge::Instance().SetPlugin(nullptr);
+        NativeBridge::Instance().SetReceiver(nullptr);
+    }
+    std::vector<std::string> Deliver() {
+        answers.clear();
+        NativeBridge::Instance().DeliverPending();
+        return answers;
+    }
+    KeyValueStore store;
+    std::shared_ptr<DesktopPlugin> plugin;
+    std::vector<std::string> answers;
+};
+
+TEST_F(DesktopPluginTest, SponsorBreakAnswersStartRewardAndCloseOnTheNextFrame) {
+    auto& bridge = NativeBridge::Instance();
+    EXPECT_EQ(bridge.CallActionRetString(52, ""), "1");
+    bridge.CallActionVoid(51, "GetAdsRewardInOffline");
+    EXPECT_TRUE(answers.empty());  // nothing arrives inside the call
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"0#$#GetAdsRewardInOffline#$#54", "0#$#GetAdsRewardInOffline#$#53",
+                                                   "0#$#GetAdsRewardInOffline#$#55"}));
+    plugin->SetWatchToEnd(false);
+    bridge.CallActionVoid(51, "GetAdsRewardInWelfare");
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"0#$#GetAdsRewardInWelfare#$#54", "0#$#GetAdsRewardInWelfare#$#55"}));
+}
+
+TEST_F(DesktopPluginTest, WindowBreakClosedEarlyPaysNothingAndFinishesOnce) {
+    std::function<void(bool)> finish;
+    plugin->SetSponsorBreakHook([&](const std::string&, std::function<void(bool)> f) { finish = std::move(f); });
+    NativeBridge::Instance().CallActionVoid(51, "k");
+    EXPECT_TRUE(plugin->SponsorBreakRunning());
+    EXPECT_EQ(NativeBridge::Instance().CallActionRetString(52, ""), "0");
+    finish(false);
+    finish(true);
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"0#$#k#$#54", "0#$#k#$#55"}));
+}
+
+TEST_F(DesktopPluginTest, NetworkDeviceFactsAndChannel) {
+    auto& bridge = NativeBridge::Instance();
+    EXPECT_EQ(bridge.CallActionRetString(64, ""), "Y");
+    EXPECT_EQ(bridge.CallActionRetString(104, ""), "Y");
+    EXPECT_EQ(bridge.CallActionRetString(126, ""), "GOOGLE_PLAY");
+    plugin->SetNetwork(DesktopPlugin::Network::Carrier);
+    EXPECT_EQ(bridge.CallActionRetString(104, ""), "N");
+    plugin->SetNetwork(DesktopPlugin::Network::Offline);
+    EXPECT_EQ(bridge.CallActionRetString(64, ""), "N");
+    EXPECT_EQ(bridge.CallActionRetString(52, ""), "0");
+    bridge.CallActionVoid(31, "");
+    EXPECT_EQ(Deliver(), std::vector<std::string>{"0#$##$#121"});
+
+    const std::string id = bridge.CallActionRetString(105, "");
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(id[14], '4');
+    EXPECT_EQ(store.GetString(DesktopPlugin::kDeviceIdKey), id);
+    DesktopPlugin again(store, DesktopPlugin::Network::Wifi, "");
+    EXPECT_EQ(again.DeviceId(), id);  // kept in the store
+    EXPECT_EQ(bridge.CallActionRetString(999, ""), "");
+}
