@@ -1,0 +1,27 @@
+# Run as: cmake -DTOOL=pawlor-tools -DARGS="a;b" -DRC=0 [-DOUT=exact] [-DHAS="s1;s2"] [-DERR=substring]
+#              -P CheckTablesTool.cmake
+# Runs the tool and checks its exit code, its exact standard output or pieces of it, and a
+# piece of its standard error.
+execute_process(COMMAND ${TOOL} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL RC)
+  message(FATAL_ERROR "exit code ${rc}, expected ${RC}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(DEFINED OUT)
+  string(REPLACE "\\n" "\n" want "${OUT}")
+  if(NOT out STREQUAL want)
+    message(FATAL_ERROR "stdout:\n${out}\nexpected:\n${want}")
+  endif()
+endif()
+foreach(piece IN LISTS HAS)
+  string(REPLACE "\\n" "\n" piece "${piece}")
+  string(FIND "${out}" "${piece}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "stdout lacks \"${piece}\":\n${out}")
+  endif()
+endforeach()
+if(DEFINED ERR)
+  string(FIND "${err}" "${ERR}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "stderr lacks \"${ERR}\":\n${err}")
+  endif()
+endif()
