@@ -1,0 +1,47 @@
+#pragma once
+// A component with a life cycle, driven by its SceneManager:
+//   Awake      once, when the node is (or first becomes) active in the hierarchy, even if disabled;
+//   OnEnable   each time it becomes active and enabled;
+//   Start      once, just before its first Update;
+//   Update / LateUpdate  each frame while active and enabled;
+//   OnDisable  each time it stops being active and enabled (also before destruction);
+//   OnDestroy  once, when its node is destroyed, if it was ever awoken.
+// Application messages (focus, pause, quit) reach every active, enabled behaviour when the
+// shell passes them to SceneManager::SendApplication….
+// A node waiting for end-of-frame destruction gets no further Update or LateUpdate.
+#include "engine/scene/Component.h"
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // True while the node is active in the hierarchy and this behaviour is enabled.
+    bool IsActiveAndEnabled() const;
+
+protected:
+    // A copy starts its own life cycle; only the enabled flag carries over.
+    Behaviour(const Behaviour& other) : Component(other), m_enabled(other.m_enabled) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class SceneManager;
+
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enableNotified = false;  // OnEnable was called and OnDisable not yet
+    bool m_destroyed = false;
+    bool m_buildPending = false;  // added while a tree is being built; calls wait for its end
+};

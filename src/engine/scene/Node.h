@@ -1,0 +1,208 @@
+#pragma once
+// A scene node: name, activity, place in the hierarchy, a layer, a local transform and
+// components.
+//
+// Conventions of the scene layer:
+// - Axes: x right, y up, z forward (away from a viewer looking along +z). The ground is the
+//   plane y = 0. Units are world units (one unit is roughly one metre of the shop).
+// - Angles are in degrees; Euler angles apply z, then x, then y (see Quaternion.h). Turning
+//   about y (yaw) is what the shop uses most.
+// - Screen points are pixels with the origin at the top left, y growing downward.
+// - Nodes belong to one SceneManager, which creates them (CreateNode / CreateChild) and
+//   destroys them (Destroy at the end of the frame, DestroyImmediate at once). Raw Node*
+//   are valid until that destruction; hold a WeakRef() to outlive it safely. A node given to
+//   Destroy stays in its parent's child list (GetChild, Find) until the end of the frame; use
+//   DestroyImmediate where a replacement must take its place at once.
+// - World transforms are computed on request from the parent chain; nothing is cached.
+#include "engine/scene/Component.h"
+#include "engine/scene/Quaternion.h"
+#include "engine/scene/Vector3.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class Behaviour;
+class SceneManager;
+
+enum class Space { Self, World };
+
+class Node : public std::enable_shared_from_this<Node> {
+    struct PassKey {};
+
+public:
+    Node(PassKey, SceneManager& scene, std::string name);
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    SceneManager& Scene() const { return *m_scene; }
+    std::weak_ptr<Node> WeakRef() { return weak_from_this(); }
+
+    const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    // Names from the root down, joined by "/".
+    std::string Path() const;
+
+    // --- activity ---
+    bool ActiveSelf() const { return m_activeSelf; }
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
+    void SetActive(bool active);
+    // Destroy() was called on this node or an ancestor; it goes at the end of the frame.
+    bool IsDestroyPending() const { return m_destroyPending; }
+
+    int Layer() const { return m_layer; }
+    void SetLayer(int layer);  // 0 … 31; anything else is refused with an error
+
+    // --- hierarchy ---
+    Node* Parent() const { return m_parent; }
+    Node* Root();
+    // Moves the node under `parent` (nullptr: to the scene's roots) as its last child.
+    // worldPositionStays keeps the world position, rotation and (as far as possible) scale;
+    // otherwise the local values are kept. Parenting under itself or a descendant is refused.
+    void SetParent(Node* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    Node* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped to the valid range
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // True when this node is `ancestor` or lies below it.
+    bool IsChildOf(const Node* ancestor) const;
+    Node* CreateChild(std::string name);
+
+    // Child path such as "Model/People": each segment names a direct child (first match in
+    // order, active or not). An empty path or an empty segment finds nothing.
+    Node* Find(std::string_view path) const;
+    // The first node named `name` below this one, depth first in child order.
+    Node* FindDescendant(std::string_view name) const;
+
+    // --- transform ---
+    const Vector3& LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& position) { m_localPosition = position; }
+    const Quaternion& LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& rotation) { m_localRotation = rotation.Normalized(); }
+    Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& degrees) { m_localRotation = Quaternion::Euler(degrees); }
+    const Vector3& LocalScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& scale) { m_localScale = scale; }
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& world);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& world);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return Quaternion::Inverse(Rotation()) * world; }
+
+    void Translate(const Vector3& delta, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+    // Turns the node so its forward points at `target`, keeping its up near `worldUp`.
+    void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::Up());
+
+    // --- components ---
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args);
+    template <typename T>
+    T* GetComponent() const;
+    // This node first, then its descendants depth first; inactive nodes only when asked.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+    int ComponentCount() const { return static_cast<int>(m_components.size()); }
+    Component* GetComponentAt(int index) const { return m_components[index].get(); }
+
+private:
+    friend class SceneManager;
+
+    void AttachComponent(std::unique_ptr<Component> component);
+    void RefreshHierarchyFlags();
+    void RefreshDestroyPending();
+    std::vector<std::shared_ptr<Node>>& SiblingList();
+
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+
+    SceneManager* m_scene;
+    std::string m_name;
+    Node* m_parent = nullptr;
+    std::vector<std::shared_ptr<Node>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    Vector3 m_localPosition;
+    Quaternion m_localRotation;
+    Vector3 m_localScale = Vector3::One();
+    int m_layer = 0;
+    unsigned m_childrenVersion = 0;  // bumped on every change of m_children
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
+    bool m_destroyRequested = false;  // Destroy() was called on this very node
+    bool m_destroyPending = false;    // ... on it or on an ancestor
+    bool m_destroying = false;        // being torn down right now
+    bool m_keepOnLoad = false;
+};
+
+template <typename T, typename... Args>
+T* Node::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    AttachComponent(std::move(component));
+    return raw;
+}
+
+template <typename T>
+T* Node::GetComponent() const {
+    for (const auto& c : m_components) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+T* Node::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !m_activeInHierarchy) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : m_children) {
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <typename T>
+void Node::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !m_activeInHierarchy) return;
+    for (const auto& c : m_components) {
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    for (const auto& child : m_children) child->CollectInChildren(out, includeInactive);
+}
+
+template <typename T>
+std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive);
+    return out;
+}
+
+template <typename T>
+T* Node::GetComponentInParent() const {
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (T* t = n->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}

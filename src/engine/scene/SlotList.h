@@ -1,0 +1,42 @@
+#pragma once
+// The scene's registry of behaviours (or colliders, cameras) in registration order.
+// Removal leaves a hole so a pass walking the list by index stays valid; Compact() closes
+// the holes between passes. Capacity is kept, so a steady state does not allocate.
+#include "engine/scene/Component.h"
+
+#include <cstddef>
+#include <vector>
+
+template <typename T>
+class SlotList {
+public:
+    void Add(T* item) {
+        item->m_slot = static_cast<int>(m_items.size());
+        m_items.push_back(item);
+    }
+    void Remove(T* item) {
+        const int slot = item->m_slot;
+        if (slot < 0 || static_cast<std::size_t>(slot) >= m_items.size() || m_items[slot] != item) return;
+        m_items[slot] = nullptr;
+        item->m_slot = -1;
+        ++m_holes;
+    }
+    void Compact() {
+        if (m_holes == 0) return;
+        std::size_t out = 0;
+        for (T* item : m_items) {
+            if (!item) continue;
+            item->m_slot = static_cast<int>(out);
+            m_items[out++] = item;
+        }
+        m_items.resize(out);
+        m_holes = 0;
+    }
+    std::size_t Size() const { return m_items.size(); }
+    T* At(std::size_t index) const { return m_items[index]; }
+    std::size_t LiveCount() const { return m_items.size() - m_holes; }
+
+private:
+    std::vector<T*> m_items;
+    std::size_t m_holes = 0;
+};

@@ -1,0 +1,263 @@
+#include "SceneTestSupport.h"
+#include "support/LogCapture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+TEST(LifecycleTest, OrderOfCallsOverALife) {
+    Journal j;  // outlives the scene, whose teardown still writes to it
+    SceneManager scene;
+    Node* node = scene.CreateNode("N");
+    node->AddComponent<Recorder>(j, "a");
+    EXPECT_THAT(j, ElementsAre("a.Awake", "a.OnEnable"));  // at once on an active node
+    j.clear();
+
+    RunFrame(scene);
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"));
+    j.clear();
+
+    node->SetActive(false);
+    RunFrame(scene);
+    node->SetActive(true);
+    EXPECT_THAT(j, ElementsAre("a.OnDisable", "a.OnEnable"));  // no second Awake or Start
+    j.clear();
+
+    scene.Destroy(node);
+    EXPECT_THAT(j, IsEmpty());  // deferred
+    scene.Update();
+    scene.LateUpdate();
+    EXPECT_THAT(j, IsEmpty());  // no more updates once destruction is pending
+    scene.EndOfFrame();
+    EXPECT_THAT(j, ElementsAre("a.OnDisable", "a.OnDestroy"));
+    EXPECT_EQ(scene.RootCount(), 0);
+    EXPECT_EQ(scene.BehaviourCount(), 0u);
+}
+
+TEST(LifecycleTest, InactiveNodeWaitsForItsFirstActivation) {
+    Journal j;
+    SceneManager scene;
+    Node* parent = scene.CreateNode("P");
+    parent->SetActive(false);
+    Node* child = parent->CreateChild("C");
+    auto* r = child->AddComponent<Recorder>(j, "c");
+    RunFrame(scene);
+    EXPECT_THAT(j, IsEmpty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+
+    r->SetEnabled(false);
+    parent->SetActive(true);
+    EXPECT_THAT(j, ElementsAre("c.Awake"));  // Awake also for a disabled behaviour, but no OnEnable
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("c.Awake"));
+    r->SetEnabled(true);
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"));
+}
+
+TEST(LifecycleTest, ActivationPropagatesThroughTheHierarchy) {
+    Journal j;
+    SceneManager scene;
+    Node* root = scene.CreateNode("Root");
+    Node* mid = root->CreateChild("Mid");
+    Node* leaf = mid->CreateChild("Leaf");
+    Node* off = mid->CreateChild("Off");
+    off->SetActive(false);
+    root->AddComponent<Recorder>(j, "root");
+    leaf->AddComponent<Recorder>(j, "leaf");
+    off->AddComponent<Recorder>(j, "off");
+    j.clear();
+
+    root->SetActive(false);
+    EXPECT_THAT(j, ElementsAre("root.OnDisable", "leaf.OnDisable"));
+    EXPECT_FALSE(leaf->ActiveInHierarchy());
+    EXPECT_TRUE(leaf->ActiveSelf());
+    j.clear();
+
+    mid->SetActive(false);  // stays inactive when the root comes back
+    root->SetActive(true);
+    EXPECT_THAT(j, ElementsAre("root.OnEnable"));
+    j.clear();
+
+    mid->SetActive(true);
+    EXPECT_THAT(j, ElementsAre("leaf.OnEnable"));  // "off" keeps its own inactive flag
+    EXPECT_FALSE(off->ActiveInHierarchy());
+
+    // Moving under an inactive parent deactivates; moving out reactivates.
+    j.clear();
+    Node* shelf = scene.CreateNode("Shelf");
+    shelf->SetActive(false);
+    leaf->SetParent(shelf);
+    leaf->SetParent(root);
+    EXPECT_THAT(j, ElementsAre("leaf.OnDisable", "leaf.OnEnable"));
+}
+
+TEST(LifecycleTest, ActivationReachesChildrenReorderedByAnAwake) {
+    Journal j;
+    SceneManager scene;
+    Node* root = scene.CreateNode("Root");
+    root->SetActive(false);
+    Node* a = root->CreateChild("A");
+    Node* b = root->CreateChild("B");
+    Node* c = root->CreateChild("C");
+    auto* ra = a->AddComponent<Recorder>(j, "a");
+    b->AddComponent<Recorder>(j, "b");
+    c->AddComponent<Recorder>(j, "c");
+    ra->onAwake = [&] {
+        c->SetAsFirstSibling();
+        scene.DestroyImmediate(b);
+    };
+    root->SetActive(true);
+    EXPECT_THAT(j, ElementsAre("a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable"));
+    EXPECT_EQ(root->ChildCount(), 2);
+}
+
+TEST(LifecycleTest, AwakeSeesTheWholePrefabTree) {
+    Journal j;
+    SceneManager scene;
+    bool sawPeople = false;
+    scene.Prefabs().Register("Prefabs/Station", [&](Node& root) {
+        auto* r = root.AddComponent<Recorder>(j, "station");
+        r->onAwake = [&, rootNode = &root] { sawPeople = rootNode->Find("Model/People") != nullptr; };
+        root.CreateChild("Model")->CreateChild("People")->AddComponent<Recorder>(j, "people");
+    });
+    Node* parent = scene.CreateNode("Parent");
+    Node* station = scene.Instantiate("Prefabs/Station", parent);
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->Name(), "Station");
+    EXPECT_EQ(station->Parent(), parent);
+    EXPECT_TRUE(sawPeople);
+    EXPECT_THAT(j, ElementsAre("station.Awake", "station.OnEnable", "people.Awake", "people.OnEnable"));
+
+    EXPECT_EQ(scene.Instantiate("Prefabs/Nothing"), nullptr);
+
+    // Instantiated under an inactive parent: nothing is awoken yet.
+    j.clear();
+    parent->SetActive(false);
+    scene.Instantiate("Prefabs/Station", parent);
+    EXPECT_THAT(j, ElementsAre("station.OnDisable", "people.OnDisable"));
+}
+
+TEST(LifecycleTest, FailingPrefabBuilderLeavesNothingBehind) {
+    Journal j;
+    SceneManager scene;
+    LogCapture log;
+    scene.Prefabs().Register("Prefabs/Broken", [&](Node& root) {
+        root.AddComponent<Recorder>(j, "broken");
+        throw std::runtime_error("no mesh");
+    });
+    EXPECT_EQ(scene.Instantiate("Prefabs/Broken"), nullptr);
+    EXPECT_EQ(scene.RootCount(), 0);
+    EXPECT_THAT(j, IsEmpty());
+    EXPECT_TRUE(log.Contains("no mesh"));
+}
+
+TEST(LifecycleTest, ChangesDuringAPassAreSafe) {
+    Journal j;
+    SceneManager scene;
+    Node* a = scene.CreateNode("A");
+    Node* b = scene.CreateNode("B");
+    Node* c = scene.CreateNode("C");
+    auto* ra = a->AddComponent<Recorder>(j, "a");
+    b->AddComponent<Recorder>(j, "b");
+    c->CreateChild("Child")->AddComponent<Recorder>(j, "c.child");
+    Node* d = scene.CreateNode("D");
+    d->AddComponent<Recorder>(j, "d");
+    RunFrame(scene);
+    j.clear();
+
+    // In one Update, "a" destroys B (deferred), destroys D at once, disables C and adds a behaviour.
+    ra->onUpdate = [&] {
+        scene.Destroy(b);
+        scene.DestroyImmediate(d);
+        c->SetActive(false);
+        scene.CreateNode("E")->AddComponent<Recorder>(j, "e");
+        ra->onUpdate = nullptr;
+    };
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("a.Update", "d.OnDisable", "d.OnDestroy", "c.child.OnDisable", "e.Awake",
+                               "e.OnEnable", "a.LateUpdate", "b.OnDisable", "b.OnDestroy"));
+    j.clear();
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("a.Update", "e.Start", "e.Update", "a.LateUpdate", "e.LateUpdate"));
+    EXPECT_EQ(scene.Find("B"), nullptr);
+    EXPECT_EQ(scene.Find("D"), nullptr);
+}
+
+TEST(LifecycleTest, DestroyTakesChildrenAndCopesWithOverlaps) {
+    Journal j;
+    SceneManager scene;
+    Node* parent = scene.CreateNode("Parent");
+    Node* child = parent->CreateChild("Child");
+    Node* grandChild = child->CreateChild("GrandChild");
+    parent->AddComponent<Recorder>(j, "p");
+    grandChild->AddComponent<Recorder>(j, "g");
+    std::weak_ptr<Node> weakChild = child->WeakRef();
+    j.clear();
+
+    scene.Destroy(grandChild);  // queued before its ancestor
+    scene.Destroy(parent);
+    scene.Destroy(parent);      // twice is once
+    EXPECT_TRUE(child->IsDestroyPending());
+    scene.EndOfFrame();
+    EXPECT_THAT(j, ElementsAre("p.OnDisable", "g.OnDisable", "p.OnDestroy", "g.OnDestroy"));
+    EXPECT_TRUE(weakChild.expired());
+    EXPECT_EQ(scene.RootCount(), 0);
+}
+
+TEST(LifecycleTest, ChildRescuedFromADoomedParentSurvives) {
+    Journal j;
+    SceneManager scene;
+    Node* doomed = scene.CreateNode("Doomed");
+    Node* child = doomed->CreateChild("Child");
+    child->AddComponent<Recorder>(j, "child");
+    scene.Destroy(doomed);
+    child->SetParent(nullptr);
+    EXPECT_FALSE(child->IsDestroyPending());
+    j.clear();
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("child.Start", "child.Update", "child.LateUpdate"));
+    EXPECT_EQ(scene.Find("Child"), child);
+}
+
+TEST(LifecycleTest, ApplicationMessagesReachActiveEnabledBehaviours) {
+    Journal j;
+    SceneManager scene;
+    scene.CreateNode("Gate")->AddComponent<Recorder>(j, "gate");
+    scene.CreateNode("Off")->AddComponent<Recorder>(j, "off")->SetEnabled(false);
+    Node* hidden = scene.CreateNode("Hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Recorder>(j, "hidden");
+    j.clear();
+    scene.SendApplicationFocus(false);
+    scene.SendApplicationPause(true);
+    scene.SendApplicationQuit();
+    EXPECT_THAT(j, ElementsAre("gate.Focus(false)", "gate.Pause(true)", "gate.Quit"));
+}
+
+class Thrower : public Behaviour {
+protected:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST(LifecycleTest, AFailingBehaviourIsLoggedAndOthersStillRun) {
+    Journal j;
+    SceneManager scene;
+    LogCapture log;
+    scene.CreateNode("Bad")->AddComponent<Thrower>();
+    scene.CreateNode("Good")->AddComponent<Recorder>(j, "good");
+    j.clear();
+    RunFrame(scene);
+    EXPECT_TRUE(log.Contains("Update of a behaviour on Bad failed: boom"));
+    EXPECT_THAT(j, ElementsAre("good.Start", "good.Update", "good.LateUpdate"));
+}
+
+}  // namespace

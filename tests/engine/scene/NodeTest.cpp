@@ -1,0 +1,185 @@
+#include "engine/scene/SceneManager.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// Station layout: Root/Model/Model01/{People/Placeholder, customPos}, Root/HudScheduleTrs.
+struct Station {
+    SceneManager scene;
+    Node* root = scene.CreateNode("Machine_Root");
+    Node* model = root->CreateChild("Model");
+    Node* hud = root->CreateChild("HudScheduleTrs");
+    Node* instance = model->CreateChild("Model01");
+    Node* people = instance->CreateChild("People");
+    Node* placeholder = people->CreateChild("Placeholder");
+    Node* customPos = instance->CreateChild("customPos");
+};
+
+TEST(NodeTest, FindsByChildPathAndByName) {
+    Station s;
+    struct Case {
+        const char* path;
+        Node* expected;
+    };
+    const Case cases[] = {
+        {"Model", s.model},
+        {"Model/Model01/People", s.people},
+        {"HudScheduleTrs", s.hud},
+        {"People", nullptr},  // not a direct child
+        {"Model//People", nullptr},
+        {"Model/", nullptr},
+        {"", nullptr},
+        {"Model/Model01/Missing", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(s.root->Find(c.path), c.expected) << c.path;
+
+    EXPECT_EQ(s.root->FindDescendant("customPos"), s.customPos);
+    EXPECT_EQ(s.root->FindDescendant("Machine_Root"), nullptr);  // descendants only
+    s.people->SetActive(false);
+    EXPECT_EQ(s.root->Find("Model/Model01/People/Placeholder"), s.placeholder);  // inactive nodes count
+    EXPECT_EQ(s.placeholder->Path(), "Machine_Root/Model/Model01/People/Placeholder");
+
+    // Scene-level paths start at a root; a lone name is also searched for in the whole scene.
+    EXPECT_EQ(s.scene.Find("Machine_Root/Model/Model01/customPos"), s.customPos);
+    EXPECT_EQ(s.scene.Find("/Machine_Root/HudScheduleTrs"), s.hud);
+    EXPECT_EQ(s.scene.Find("customPos"), s.customPos);
+    EXPECT_EQ(s.scene.Find("Model/Model01"), nullptr);
+}
+
+TEST(NodeTest, FindPicksTheFirstOfSameNamedRootsThatHasThePath) {
+    SceneManager scene;
+    scene.CreateNode("Group");
+    Node* second = scene.CreateNode("Group");
+    Node* leaf = second->CreateChild("Leaf");
+    EXPECT_EQ(scene.Find("Group/Leaf"), leaf);
+}
+
+TEST(NodeTest, WorldTransformThroughRotatedAndScaledParents) {
+    SceneManager scene;
+    Node* parent = scene.CreateNode("Parent");
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 2, 2});
+    Node* child = parent->CreateChild("Child");
+    child->SetLocalPosition({0, 1, 1});  // local forward is world right after the yaw
+
+    ExpectNear(child->Position(), {12, 2, 0});
+    ExpectNear(child->Forward(), Vector3::Right());
+    ExpectNear(parent->InverseTransformPoint(child->Position()), child->LocalPosition());
+
+    child->SetPosition({10, 0, -4});
+    ExpectNear(child->Position(), {10, 0, -4});
+    ExpectNear(child->LocalPosition(), {2, 0, 0});
+
+    child->SetRotation(Quaternion::Identity());
+    ExpectNear(child->Forward(), Vector3::Forward());
+    ExpectNear(child->LocalEulerAngles(), {0, 270, 0}, 2e-3f);
+}
+
+TEST(NodeTest, SetParentKeepsWorldOrLocalValuesAsAsked) {
+    SceneManager scene;
+    Node* a = scene.CreateNode("A");
+    a->SetLocalPosition({1, 2, 3});
+    a->SetLocalEulerAngles({0, 45, 0});
+    a->SetLocalScale({2, 2, 2});
+    Node* b = scene.CreateNode("B");
+    b->SetLocalPosition({5, 0, 0});
+
+    b->SetParent(a);  // world position stays
+    ExpectNear(b->Position(), {5, 0, 0});
+    ExpectNear(b->Forward(), Vector3::Forward());
+    ExpectNear(b->LossyScale(), Vector3::One());
+    EXPECT_EQ(a->GetChild(0), b);
+    EXPECT_EQ(scene.RootCount(), 1);
+
+    const Vector3 local = b->LocalPosition();
+    b->SetParent(nullptr, false);  // local values stay
+    EXPECT_EQ(b->LocalPosition(), local);
+    EXPECT_EQ(b->Parent(), nullptr);
+    EXPECT_EQ(scene.RootCount(), 2);
+}
+
+TEST(NodeTest, RefusesCyclesAndBadLayers) {
+    SceneManager scene;
+    LogCapture log;
+    Node* a = scene.CreateNode("A");
+    Node* b = a->CreateChild("B");
+    b->SetParent(b);
+    a->SetParent(b);
+    EXPECT_EQ(a->Parent(), nullptr);
+    EXPECT_EQ(b->Parent(), a);
+    EXPECT_EQ(log.Lines().size(), 2u);
+
+    b->SetLayer(13);
+    b->SetLayer(32);
+    b->SetLayer(-1);
+    EXPECT_EQ(b->Layer(), 13);
+    EXPECT_EQ(log.Lines().size(), 4u);
+}
+
+TEST(NodeTest, SiblingOrder) {
+    SceneManager scene;
+    Node* parent = scene.CreateNode("P");
+    Node* n0 = parent->CreateChild("0");
+    Node* n1 = parent->CreateChild("1");
+    Node* n2 = parent->CreateChild("2");
+    n0->SetAsLastSibling();
+    EXPECT_EQ(parent->GetChild(0), n1);
+    EXPECT_EQ(parent->GetChild(2), n0);
+    n0->SetSiblingIndex(-5);  // clamped
+    EXPECT_EQ(n0->GetSiblingIndex(), 0);
+    n0->SetSiblingIndex(99);
+    EXPECT_EQ(n2->GetSiblingIndex(), 1);
+    EXPECT_EQ(parent->GetChild(3), nullptr);
+    EXPECT_EQ(parent->GetChild(-1), nullptr);
+}
+
+TEST(NodeTest, LookAtAndRotate) {
+    SceneManager scene;
+    Node* n = scene.CreateNode("N");
+    n->SetPosition({0, 5, 0});
+    n->LookAt({0, 0, 5});
+    ExpectNear(n->Forward(), Vector3{0, -1, 1}.Normalized());
+    ExpectNear(n->LocalEulerAngles(), {45, 0, 0}, 2e-3f);
+    n->LookAt(n->Position());  // no direction: left as it was
+    ExpectNear(n->LocalEulerAngles(), {45, 0, 0}, 2e-3f);
+
+    Node* spinner = scene.CreateNode("Spinner");
+    spinner->Rotate(Vector3::Down(), 90.0f, Space::World);
+    ExpectNear(spinner->Forward(), Vector3::Left());
+}
+
+struct Marker : Component {
+    explicit Marker(int v) : value(v) {}
+    int value;
+};
+
+TEST(NodeTest, ComponentLookups) {
+    Station s;
+    Marker* onRoot = s.root->AddComponent<Marker>(1);
+    Marker* onPeople = s.people->AddComponent<Marker>(2);
+    Marker* onPlaceholder = s.placeholder->AddComponent<Marker>(3);
+    EXPECT_EQ(s.root->GetComponent<Marker>(), onRoot);
+    EXPECT_EQ(onPeople->GetNode(), s.people);
+    EXPECT_EQ(s.model->GetComponentInChildren<Marker>(), onPeople);
+    EXPECT_EQ(s.placeholder->GetComponentInParent<Marker>(), onPlaceholder);
+    EXPECT_EQ(s.hud->GetComponentInParent<Marker>(), onRoot);
+
+    s.people->SetActive(false);
+    EXPECT_EQ(s.model->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(s.model->GetComponentInChildren<Marker>(true), onPeople);
+    EXPECT_EQ(s.root->GetComponentsInChildren<Marker>().size(), 1u);
+    const auto all = s.root->GetComponentsInChildren<Marker>(true);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[2], onPlaceholder);
+}
+
+}  // namespace
