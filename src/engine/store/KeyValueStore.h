@@ -22,12 +22,20 @@ public:
 
     // Opens (creating when needed) DIR/pawlor.db. false with `error` filled when the
     // folder cannot be made, the file is not a database, or another process holds it.
+    // A store already open on a file is closed first (its unsaved writes are dropped).
+    // A file that can be read but not written opens with its values; Save() then fails
+    // until the disk allows writing.
     bool Open(const std::string& dataDir, std::string* error);
     // A store without a file (tests, tools): everything works, Save() keeps it in memory.
     void OpenInMemory();
+    // True after Open or OpenInMemory. A store never opened still works, in memory; Open
+    // carries those values over as unsaved writes on top of the file's values.
     bool IsOpen() const;
     void Close();  // releases the lock; unsaved writes are dropped
 
+    // A value read as another type than it was stored: an integer or float reads as its
+    // text; a text reads as a number only when it is entirely that number; a float reads
+    // as an integer only when it is whole. Anything else gives the default.
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     int GetInt(const std::string& key, int defaultValue = 0) const;
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
@@ -44,7 +52,8 @@ public:
     bool Save();
     const std::string& LastError() const;
 
-    // The process-wide store the game uses; opened by the shell at start-up.
+    // The process-wide store the game uses; opened by the shell at start-up, in memory
+    // until then.
     static KeyValueStore& Shared();
 
 private:
