@@ -1,0 +1,312 @@
+#include "engine/ui/UiNode.h"
+
+#include "engine/core/Debuger.h"
+
+#include <algorithm>
+
+namespace {
+
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+
+}  // namespace
+
+std::shared_ptr<UiNode> UiNode::Create(std::string name) {
+    return std::make_shared<UiNode>(PassKey{}, std::move(name));
+}
+
+UiNode::UiNode(PassKey, std::string name) : m_name(std::move(name)) {}
+
+UiNode::~UiNode() {
+    for (auto& c : m_components) c->OnDestroy();
+    m_components.clear();
+    // Children kept alive elsewhere must not point back at a freed parent.
+    for (auto& child : m_children) child->m_parent = nullptr;
+}
+
+// --- activity ---
+
+bool UiNode::ActiveInHierarchy() const {
+    for (const UiNode* n = this; n != nullptr; n = n->m_parent) {
+        if (!n->m_activeSelf) return false;
+    }
+    return true;
+}
+
+void UiNode::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    const bool wasActive = ActiveInHierarchy();
+    m_activeSelf = active;
+    const bool isActive = ActiveInHierarchy();
+    if (wasActive != isActive) NotifyActivity(isActive);
+}
+
+void UiNode::NotifyActivity(bool active) {
+    auto keepAlive = shared_from_this();
+    const std::size_t count = m_components.size();
+    for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
+        if (active) {
+            m_components[i]->OnEnable();
+        } else {
+            m_components[i]->OnDisable();
+        }
+    }
+    const auto children = m_children;
+    for (const auto& child : children) {
+        if (child->m_parent == this && child->m_activeSelf) child->NotifyActivity(active);
+    }
+}
+
+float UiNode::AlphaInHierarchy() const {
+    float alpha = 1.0f;
+    for (const UiNode* n = this; n != nullptr; n = n->m_parent) alpha *= n->m_alpha;
+    return alpha;
+}
+
+// --- hierarchy ---
+
+UiNode* UiNode::Root() {
+    UiNode* n = this;
+    while (n->m_parent) n = n->m_parent;
+    return n;
+}
+
+UiNode* UiNode::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return m_children[static_cast<std::size_t>(index)].get();
+}
+
+UiNode* UiNode::AddChild(std::shared_ptr<UiNode> child) {
+    if (!child) return nullptr;
+    if (IsChildOf(child.get())) {
+        Debuger::LogError("UiNode: cannot put \"" + child->m_name + "\" under itself or its descendant \"" + m_name +
+                          "\"");
+        return nullptr;
+    }
+    if (child->m_parent) child->Detach();
+    child->m_parent = this;
+    m_children.push_back(child);
+    return child.get();
+}
+
+UiNode* UiNode::CreateChild(std::string name) { return AddChild(Create(std::move(name))); }
+
+std::shared_ptr<UiNode> UiNode::Detach() {
+    auto self = shared_from_this();
+    if (m_parent) {
+        auto& siblings = m_parent->m_children;
+        std::erase_if(siblings, [this](const std::shared_ptr<UiNode>& c) { return c.get() == this; });
+        m_parent = nullptr;
+    }
+    return self;
+}
+
+int UiNode::GetSiblingIndex() const {
+    if (!m_parent) return 0;
+    const auto& siblings = m_parent->m_children;
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == this) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void UiNode::SetSiblingIndex(int index) {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    const int current = GetSiblingIndex();
+    const int target = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (current == target) return;
+    auto self = siblings[static_cast<std::size_t>(current)];
+    siblings.erase(siblings.begin() + current);
+    siblings.insert(siblings.begin() + target, std::move(self));
+}
+
+void UiNode::SetAsLastSibling() {
+    if (m_parent) SetSiblingIndex(static_cast<int>(m_parent->m_children.size()) - 1);
+}
+
+bool UiNode::IsChildOf(const UiNode* ancestor) const {
+    for (const UiNode* n = this; n != nullptr; n = n->m_parent) {
+        if (n == ancestor) return true;
+    }
+    return false;
+}
+
+UiNode* UiNode::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const UiNode* current = this;
+    while (true) {
+        const std::size_t slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        if (segment.empty()) return nullptr;
+        const UiNode* next = nullptr;
+        for (const auto& child : current->m_children) {
+            if (child->m_name == segment) {
+                next = child.get();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) return const_cast<UiNode*>(current);
+        path.remove_prefix(slash + 1);
+    }
+}
+
+std::string UiNode::FullPath() const {
+    std::vector<const std::string*> names;
+    for (const UiNode* n = this; n != nullptr; n = n->m_parent) {
+        names.push_back(&n->m_name);
+        if (n->m_isPathRoot) break;
+    }
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += **it;
+    }
+    return path;
+}
+
+// --- layout ---
+
+void UiNode::SetAnchors(Vector2 min, Vector2 max) {
+    m_layout.anchorMin = min;
+    m_layout.anchorMax = max;
+}
+
+void UiNode::StretchToParent(float inset) {
+    m_layout.anchorMin = {0, 0};
+    m_layout.anchorMax = {1, 1};
+    m_layout.pivot = {0.5f, 0.5f};
+    m_layout.anchoredPosition = {0, 0};
+    m_layout.sizeDelta = {-2.0f * inset, -2.0f * inset};
+}
+
+void UiNode::SetTopLeftRect(float x, float y, float width, float height) {
+    m_layout.anchorMin = {0, 0};
+    m_layout.anchorMax = {0, 0};
+    m_layout.pivot = {0, 0};
+    m_layout.anchoredPosition = {x, y};
+    m_layout.sizeDelta = {width, height};
+}
+
+Vector2 UiNode::ParentLocalSize() const { return m_parent ? m_parent->LocalSize() : Vector2{0, 0}; }
+
+Vector2 UiNode::ParentPivotFraction() const { return m_parent ? m_parent->m_layout.pivot : Vector2{0, 0}; }
+
+Vector2 UiNode::LocalSize() const {
+    const Vector2 parentSize = ParentLocalSize();
+    return Mul(m_layout.anchorMax - m_layout.anchorMin, parentSize) + m_layout.sizeDelta;
+}
+
+Vector2 UiNode::PivotInParent() const {
+    const Vector2 parentSize = ParentLocalSize();
+    // The parent's rectangle in its own units, with its pivot at the origin.
+    const Vector2 parentMin = -Mul(ParentPivotFraction(), parentSize);
+    const Vector2 anchorMinPoint = parentMin + Mul(m_layout.anchorMin, parentSize);
+    const Vector2 anchorMaxPoint = parentMin + Mul(m_layout.anchorMax, parentSize);
+    const Vector2 reference = anchorMinPoint + Mul(anchorMaxPoint - anchorMinPoint, m_layout.pivot);
+    return reference + m_layout.anchoredPosition;
+}
+
+Vector2 UiNode::WorldScale() const {
+    const Vector2 own = m_layout.localScale;
+    return m_parent ? Mul(m_parent->WorldScale(), own) : own;
+}
+
+Vector2 UiNode::WorldPivot() const {
+    if (!m_parent) return PivotInParent();
+    return m_parent->WorldPivot() + Mul(m_parent->WorldScale(), PivotInParent());
+}
+
+UiRect UiNode::Rect() const {
+    const Vector2 size = Mul(LocalSize(), WorldScale());
+    const Vector2 topLeft = WorldPivot() - Mul(m_layout.pivot, size);
+    UiRect rect{topLeft.x, topLeft.y, size.x, size.y};
+    // A negative scale mirrors; the rectangle itself stays well-formed.
+    if (rect.width < 0) {
+        rect.x += rect.width;
+        rect.width = -rect.width;
+    }
+    if (rect.height < 0) {
+        rect.y += rect.height;
+        rect.height = -rect.height;
+    }
+    return rect;
+}
+
+Vector2 UiNode::LocalPosition() const { return PivotInParent(); }
+
+void UiNode::SetLocalPosition(Vector2 local) { m_layout.anchoredPosition = m_layout.anchoredPosition + (local - PivotInParent()); }
+
+void UiNode::SetWorldPosition(Vector2 referencePoint) {
+    if (!m_parent) {
+        SetLocalPosition(referencePoint);
+        return;
+    }
+    const Vector2 scale = m_parent->WorldScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) return;  // a collapsed parent has no place to put it
+    const Vector2 offset = referencePoint - m_parent->WorldPivot();
+    SetLocalPosition({offset.x / scale.x, offset.y / scale.y});
+}
+
+// --- components ---
+
+void UiNode::AttachComponent(std::unique_ptr<UiComponent> component) {
+    component->m_node = this;
+    UiComponent* raw = component.get();
+    m_components.push_back(std::move(component));
+    raw->Awake();
+}
+
+void UiNode::UpdateTree() {
+    if (!m_activeSelf) return;
+    auto keepAlive = shared_from_this();
+    const std::size_t count = m_components.size();
+    for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
+        UiComponent* c = m_components[i].get();
+        if (!c->m_started) {
+            c->m_started = true;
+            c->Start();
+        }
+        if (!m_activeSelf) return;
+        c->Update();
+        if (!m_activeSelf) return;
+    }
+    const auto children = m_children;
+    for (const auto& child : children) {
+        if (child->m_parent == this) child->UpdateTree();
+        if (!m_activeSelf) return;
+    }
+}
+
+std::shared_ptr<UiNode> UiNode::Clone() const {
+    UiCloneMap map;
+    std::vector<std::pair<UiNode*, UiComponent*>> copied;
+    struct Copier {
+        UiCloneMap& map;
+        std::vector<std::pair<UiNode*, UiComponent*>>& copied;
+        std::shared_ptr<UiNode> Copy(const UiNode& from) {
+            auto to = UiNode::Create(from.m_name);
+            map[&from] = to.get();
+            to->m_layout = from.m_layout;
+            to->m_alpha = from.m_alpha;
+            to->m_activeSelf = from.m_activeSelf;
+            for (const auto& c : from.m_components) {
+                if (auto copy = c->Clone()) {
+                    // Awake waits until the whole copy exists (it may look at children).
+                    UiComponent* raw = copy.get();
+                    copy->m_node = to.get();
+                    to->m_components.push_back(std::move(copy));
+                    copied.emplace_back(to.get(), raw);
+                }
+            }
+            for (const auto& child : from.m_children) to->AddChild(Copy(*child));
+            return to;
+        }
+    };
+    Copier copier{map, copied};
+    auto copy = copier.Copy(*this);
+    for (auto& entry : copied) entry.second->RemapAfterClone(map);
+    for (auto& entry : copied) entry.second->Awake();
+    return copy;
+}
