@@ -1,0 +1,140 @@
+#include "player/SaveCodec.h"
+#include "player/UserDataJson.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Hex(std::string_view text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        out += digits[c >> 4];
+        out += digits[c & 0xF];
+    }
+    return out;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// Deciphers with the openssl command, knowing nothing of the codec but the XOR pair.
+std::string DecipherWithOpenSslCli(const std::string& base64, const SaveCipher& cipher) {
+    const fs::path dir = fs::temp_directory_path() / ("pawlor_codec_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "save.b64", std::ios::binary) << base64;
+    const std::string command = "openssl enc -d -base64 -A -in '" + (dir / "save.b64").string() +
+                                "' -out '" + (dir / "save.bin").string() + "' && openssl enc -des-ede3-cbc -d -K " +
+                                Hex(cipher.key) + " -iv " + Hex(cipher.iv) + " -nosalt -in '" +
+                                (dir / "save.bin").string() + "' -out '" + (dir / "save.plain").string() + "'";
+    const int status = std::system(command.c_str());
+    std::string plain = status == 0 ? ReadFile(dir / "save.plain") : std::string();
+    fs::remove_all(dir);
+    if (status != 0) return "<openssl failed>";
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        plain[i] = static_cast<char>(static_cast<unsigned char>(plain[i]) ^
+                                     (i % 2 == 0 ? SaveCodec::kScrambleEven : SaveCodec::kScrambleOdd));
+    }
+    return plain;
+}
+
+TEST(SaveCodecTest, StoredTextIsStandardTripleDesCbcUnderTheScramble) {
+    UserData record = UserData::Fresh();
+    record.curTasks = std::vector<std::string>{"2001", "任务"};
+    const std::string json = UserDataJson::Write(record);
+    for (const SaveCipher& cipher : {SaveCipher{}, SaveCipher{"0123456789abcdefABCDEFGH", "zyxwvuts"}}) {
+        const auto encoded = SaveCodec(cipher).Encode(json);
+        ASSERT_TRUE(encoded.Ok()) << encoded.message;
+        EXPECT_EQ(encoded.value->find_first_of("\r\n"), std::string::npos);
+        EXPECT_EQ(DecipherWithOpenSslCli(*encoded.value, cipher), json);
+    }
+}
+
+TEST(SaveCodecTest, EncodeAndDecodeRoundTrip) {
+    const SaveCodec codec;
+    for (const std::string& text : {std::string(""), std::string("{}"), std::string("1234567"), std::string("12345678"),
+                                    std::string("{\"k\":\"中文 🐾\"}"), std::string(10000, 'x')}) {
+        const auto encoded = codec.Encode(text);
+        ASSERT_TRUE(encoded.Ok());
+        EXPECT_EQ(encoded.value->size() % 4, 0u);
+        const auto decoded = codec.Decode(*encoded.value);
+        ASSERT_TRUE(decoded.Ok()) << decoded.message;
+        EXPECT_EQ(*decoded.value, text);
+    }
+}
+
+TEST(SaveCodecTest, DecodeIgnoresLineBreaksInTheBase64Text) {
+    const SaveCodec codec;
+    std::string text = *codec.Encode(std::string(200, 'a')).value;
+    text.insert(64, "\r\n");
+    text.insert(0, "  ");
+    text += "\n";
+    EXPECT_EQ(*codec.Decode(text).value, std::string(200, 'a'));
+}
+
+TEST(SaveCodecTest, DecodeFailuresAreTyped) {
+    const SaveCodec codec;
+    const std::string good = *codec.Encode(R"({"gem":5})").value;
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
+    const struct {
+        std::string text;
+        SaveError error;
+    } cases[] = {
+        {"", SaveError::NotBase64},
+        {"abc", SaveError::NotBase64},
+        {"ab$d", SaveError::NotBase64},
+        {"a=bc", SaveError::NotBase64},
+        {"{\"gem\":5}", SaveError::NotBase64},
+        {"QUJD", SaveError::CannotDecipher},  // three bytes, not a whole block
+        {good.substr(0, good.size() - 12), SaveError::CannotDecipher},
+        {flipped, SaveError::CannotDecipher},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = codec.Decode(c.text);
+        EXPECT_FALSE(decoded.Ok()) << c.text;
+        EXPECT_EQ(decoded.error, c.error) << c.text;
+    }
+}
+
+TEST(SaveCodecTest, AnotherKeyOrVectorCannotReadTheText) {
+    const std::string stored = *SaveCodec().Encode(std::string(64, 'z')).value;
+    const auto otherKey = SaveCodec({"Xuomvabzilwedhoxfungar58", "90713524"}).Decode(stored);
+    const auto otherIv = SaveCodec({"quomvabzilwedhoxfungar58", "X0713524"}).Decode(stored);
+    // Keys that differ only in the low (parity) bit of a byte are the same DES key, so the
+    // other key differs in a high bit. A wrong vector garbles only the first block.
+    EXPECT_FALSE(otherKey.Ok() && *otherKey.value == std::string(64, 'z'));
+    EXPECT_FALSE(otherIv.Ok() && *otherIv.value == std::string(64, 'z'));
+}
+
+TEST(SaveCodecTest, CipherSettingsOfTheWrongLengthAreRefusedWithoutShowingThem) {
+    for (const SaveCipher& cipher : {SaveCipher{"short-secret-key", "90713524"},
+                                     SaveCipher{"quomvabzilwedhoxfungar58", "secret-vector"}}) {
+        const SaveCodec codec(cipher);
+        const auto encoded = codec.Encode("{}");
+        EXPECT_EQ(encoded.error, SaveError::BadCipherSettings);
+        EXPECT_EQ(encoded.message.find("secret"), std::string::npos);
+        EXPECT_EQ(codec.Decode("QUJDRA==").error, SaveError::BadCipherSettings);
+    }
+}
+
+TEST(SaveCodecTest, DecodedBytesThatAreNotUtf8AreRefused) {
+    const SaveCodec codec;
+    const auto decoded = codec.Decode(*codec.Encode("\xff\xfe{}").value);
+    EXPECT_EQ(decoded.error, SaveError::NotUtf8);
+}
+
+}  // namespace
