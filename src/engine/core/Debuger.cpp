@@ -23,6 +23,7 @@ struct LogState {
         logger = std::make_shared<spdlog::logger>("pawlor", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         logger->set_pattern("[%l] %v");
         logger->set_level(spdlog::level::info);
+        logger->flush_on(spdlog::level::info);  // a crash must not eat the last lines
     }
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+// The window's input as plain records, so the game's window loop needs no SDL: the mouse
+// is the one finger (click = tap, drag = pan), the wheel scrolls, a few keys act.
+#include <vector>
+
+struct WindowEvent {
+    enum class Kind { Quit, PointerDown, PointerMove, PointerUp, Wheel, Key, Resized, FocusGained, FocusLost };
+    enum class KeyCode { Other, Escape, F12, M };
+    Kind kind = Kind::Quit;
+    float x = 0;  // window points
+    float y = 0;
+    float wheel = 0;  // steps, positive away from the user
+    KeyCode key = KeyCode::Other;
+};
+
+class WindowEvents {
+public:
+    // Every event waiting since the last call.
+    static std::vector<WindowEvent> Poll();
+    // Seconds since the window loop began, from the high-resolution counter.
+    static double Seconds();
+    // Posts a quit request (SIGTERM handler, tests).
+    static void PushQuit();
+};

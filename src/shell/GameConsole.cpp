@@ -1,0 +1,232 @@
+#include "shell/GameConsole.h"
+
+#include "config/Localization.h"
+#include "engine/console/ConsoleArgs.h"
+#include "engine/core/Debuger.h"
+#include "engine/core/GameClock.h"
+#include "engine/core/Time.h"
+#include "engine/native/DesktopPlugin.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/PanelManager.h"
+#include "engine/ui/UiTreeReport.h"
+#include "shell/GameLife.h"
+#include "shell/GameRenderer.h"
+
+#include <chrono>
+#include <map>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+GameConsole::StateFiller& StateFillerSlot() {
+    static GameConsole::StateFiller filler;
+    return filler;
+}
+
+GameConsole::Screenshot& ScreenshotSlot() {
+    static GameConsole::Screenshot taker;
+    return taker;
+}
+
+std::map<std::string, GameConsole::Command>& ExtraCommands() {
+    static std::map<std::string, GameConsole::Command> commands;
+    return commands;
+}
+
+double NowSeconds() {
+    return std::chrono::duration<double>(GameClock::Now().time_since_epoch()).count();
+}
+
+Json NodeJson(const UiNodeRecord& r) {
+    Json j{{"path", r.path}, {"active", r.active}};
+    if (r.text) j["text"] = *r.text;
+    if (r.sprite) j["sprite"] = *r.sprite;
+    if (r.fill) j["fill"] = *r.fill;
+    return j;
+}
+
+void AddSceneNodes(const Node& node, Json& out) {
+    const Vector3 p = node.Position();
+    out.push_back(Json{{"path", node.Path()}, {"active", node.ActiveInHierarchy()}, {"position", {p.x, p.y, p.z}}});
+    for (int i = 0; i < node.ChildCount(); ++i) AddSceneNodes(*node.GetChild(i), out);
+}
+
+// The centre of a visible control, in reference pixels.
+Vector2 ControlCentre(const std::string& path) {
+    UiNode* node = PanelManager::Instance().FindNode(path);
+    if (!node) throw ConsoleError{"no such control: " + path};
+    if (!node->ActiveInHierarchy()) throw ConsoleError{"control is not visible: " + path};
+    const UiRect r = node->Rect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+}  // namespace
+
+void GameConsole::SetStateFiller(StateFiller filler) { StateFillerSlot() = std::move(filler); }
+void GameConsole::SetScreenshotTaker(Screenshot taker) { ScreenshotSlot() = std::move(taker); }
+void GameConsole::AddCommand(const std::string& name, Command handler) { ExtraCommands()[name] = std::move(handler); }
+
+GameConsole::GameConsole(GameLife& life) : m_life(life) { RegisterCommands(); }
+
+GameConsole::~GameConsole() = default;
+
+void GameConsole::RegisterCommands() {
+    Console& c = m_console;
+    GameLife& life = m_life;
+
+    c.Register("advance", [&life](const std::string& args, Json& a) {
+        const double s = ConsoleArgs::ParseDouble(ConsoleArgs::Expect(args, 1, "advance S")[0]);
+        if (s < 0) throw ConsoleError{"advance takes zero or more seconds"};
+        const int frames = life.Advance(s);
+        a["time"] = Time::unscaledTime;
+        a["frames"] = frames;
+    });
+    c.Register("tap", [&life](const std::string& args, Json& a) {
+        if (args.empty()) throw ConsoleError{"usage: tap PANEL/PATH"};
+        a["hit"] = life.Tap(ControlCentre(args));
+        life.RunFrame(life.FrameDt());
+    });
+    c.Register("tapscreen", [&life](const std::string& args, Json& a) {
+        auto w = ConsoleArgs::Expect(args, 2, "tapscreen X Y");
+        a["hit"] = life.Tap({static_cast<float>(ConsoleArgs::ParseDouble(w[0])), static_cast<float>(ConsoleArgs::ParseDouble(w[1]))});
+        life.RunFrame(life.FrameDt());
+    });
+    c.Register("tapnode", [&life](const std::string& args, Json& a) {
+        if (args.empty()) throw ConsoleError{"usage: tapnode SCENEPATH"};
+        Node* node = life.Scene().Find(args);
+        if (!node) throw ConsoleError{"no such scene node: " + args};
+        Camera* camera = life.Scene().MainCamera();
+        if (!camera) throw ConsoleError{"the scene has no camera"};
+        const Vector3 screen = camera->WorldToScreenPoint(node->Position(), life.ScreenWidth(), life.ScreenHeight());
+        const Vector2 ref = PanelManager::Instance().Scaler().WindowToReference({screen.x, screen.y});
+        a["hit"] = life.Tap(ref);
+        life.RunFrame(life.FrameDt());
+    });
+    c.Register("hold", [&life](const std::string& args, Json& a) {
+        const auto space = args.find_last_of(' ');
+        if (space == std::string::npos) throw ConsoleError{"usage: hold PANEL/PATH S"};
+        const double s = ConsoleArgs::ParseDouble(args.substr(space + 1));
+        if (s < 0) throw ConsoleError{"hold takes zero or more seconds"};
+        const Vector2 p = ControlCentre(args.substr(0, space));
+        a["hit"] = life.Press(p);
+        life.Advance(s);
+        life.Release(p);
+        life.RunFrame(life.FrameDt());
+    });
+    c.Register("drag", [&life](const std::string& args, Json& a) {
+        auto w = ConsoleArgs::Expect(args, 5, "drag X1 Y1 X2 Y2 N");
+        const float x1 = static_cast<float>(ConsoleArgs::ParseDouble(w[0]));
+        const float y1 = static_cast<float>(ConsoleArgs::ParseDouble(w[1]));
+        const float x2 = static_cast<float>(ConsoleArgs::ParseDouble(w[2]));
+        const float y2 = static_cast<float>(ConsoleArgs::ParseDouble(w[3]));
+        const long long n = ConsoleArgs::ParseInt(w[4]);
+        if (n < 1 || n > 100000) throw ConsoleError{"drag takes 1 to 100000 frames"};
+        a["hit"] = life.Press({x1, y1});
+        for (long long i = 1; i <= n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            life.Move({x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
+            life.RunFrame(life.FrameDt());
+        }
+        life.Release({x2, y2});
+        life.RunFrame(life.FrameDt());
+    });
+    c.Register("state", [](const std::string&, Json& a) {
+        a["derived"] = Json{{"timeScale", Time::timeScale}};
+        if (StateFillerSlot()) StateFillerSlot()(a);
+    });
+    c.Register("panels", [](const std::string&, Json& a) {
+        Json list = Json::array();
+        for (const PanelInfo& p : PanelManager::Instance().Panels()) {
+            list.push_back(Json{{"name", p.name}, {"layer", UILevelName(p.layer)}, {"visible", p.visible}});
+        }
+        a["panels"] = list;
+    });
+    c.Register("ui", [](const std::string& args, Json& a) {
+        if (args.empty()) throw ConsoleError{"usage: ui PANEL[/PATH]"};
+        UiNode* node = PanelManager::Instance().FindNode(args);
+        if (!node) throw ConsoleError{"no such panel or control: " + args};
+        Json list = Json::array();
+        for (const UiNodeRecord& r : DescribeUiTree(*node)) list.push_back(NodeJson(r));
+        a["nodes"] = list;
+    });
+    c.Register("scene", [&life](const std::string& args, Json& a) {
+        Json list = Json::array();
+        SceneManager& scene = life.Scene();
+        if (args.empty()) {
+            for (int i = 0; i < scene.RootCount(); ++i) AddSceneNodes(*scene.GetRoot(i), list);
+        } else {
+            Node* node = scene.Find(args);
+            if (!node) throw ConsoleError{"no such scene node: " + args};
+            AddSceneNodes(*node, list);
+        }
+        a["nodes"] = list;
+    });
+    c.Register("screenshot", [this, &life](const std::string& args, Json& a) {
+        if (args.empty()) throw ConsoleError{"usage: screenshot FILE"};
+        int w = 0, h = 0;
+        std::string error;
+        if (ScreenshotSlot()) {
+            if (!ScreenshotSlot()(args, &w, &h, &error)) throw ConsoleError{error};
+        } else {
+            // Headless frames are drawn off-screen only when a picture is asked for.
+            if (!m_renderer) {
+                m_renderer = GameRenderer::Headless(static_cast<int>(life.ScreenWidth()),
+                                                    static_cast<int>(life.ScreenHeight()), &error);
+                if (!m_renderer) throw ConsoleError{"no renderer: " + error};
+            }
+            if (!m_renderer->Screenshot(args, &w, &h, &error)) throw ConsoleError{error};
+        }
+        a["file"] = args;
+        a["width"] = w;
+        a["height"] = h;
+    });
+    c.Register("clock", [](const std::string& args, Json& a) {
+        auto w = ConsoleArgs::Expect(args, 1, "clock +S | clock -S");
+        if (w[0].empty() || (w[0][0] != '+' && w[0][0] != '-')) throw ConsoleError{"usage: clock +S | clock -S"};
+        GameClock::MoveBy(ConsoleArgs::ParseDouble(w[0]));
+        a["now"] = NowSeconds();
+    });
+    c.Register("focus", [&life](const std::string& args, Json&) {
+        life.SetFocus(ConsoleArgs::ParseOnOff(ConsoleArgs::Expect(args, 1, "focus on|off")[0]));
+    });
+    c.Register("pause", [&life](const std::string& args, Json&) {
+        life.SetPause(ConsoleArgs::ParseOnOff(ConsoleArgs::Expect(args, 1, "pause on|off")[0]));
+    });
+    c.Register("lang", [](const std::string& args, Json& a) {
+        const std::string code = ConsoleArgs::Expect(args, 1, "lang ch|en")[0];
+        if (code != "ch" && code != "en") throw ConsoleError{"usage: lang ch|en"};
+        Localization::SwitchLanguage(code);
+        a["language"] = code;
+    });
+    c.Register("ads", [&life](const std::string& args, Json& a) {
+        const std::string mode = ConsoleArgs::Expect(args, 1, "ads ready|notready|online|offline|watch|skip")[0];
+        DesktopPlugin& p = life.Plugin();
+        if (mode == "ready") p.SetAdsReady(true);
+        else if (mode == "notready") p.SetAdsReady(false);
+        else if (mode == "online") p.SetNetwork(DesktopPlugin::Network::Wifi);
+        else if (mode == "offline") p.SetNetwork(DesktopPlugin::Network::Offline);
+        else if (mode == "watch") p.SetWatchToEnd(true);
+        else if (mode == "skip") p.SetWatchToEnd(false);
+        else throw ConsoleError{"usage: ads ready|notready|online|offline|watch|skip"};
+        a["ready"] = p.AdsReady();
+        a["online"] = p.GetNetwork() != DesktopPlugin::Network::Offline;
+        a["watch"] = p.WatchToEnd();
+    });
+    c.Register("log", [](const std::string& args, Json& a) {
+        long long n = 20;
+        auto w = ConsoleArgs::Words(args);
+        if (w.size() > 1) throw ConsoleError{"usage: log [N]"};
+        if (!w.empty()) n = ConsoleArgs::ParseInt(w[0]);
+        if (n < 0) throw ConsoleError{"log takes zero or more lines"};
+        a["lines"] = Debuger::RecentLines(static_cast<std::size_t>(n));
+    });
+    c.Register("quit", [&life, &c](const std::string&, Json& a) {
+        life.Quit();
+        a["now"] = NowSeconds();
+        c.RequestStop();
+    });
+    for (auto& [name, handler] : ExtraCommands()) c.Register(name, handler);
+}

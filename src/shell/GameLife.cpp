@@ -1,0 +1,221 @@
+#include "shell/GameLife.h"
+
+#include "config/Localization.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Debuger.h"
+#include "engine/core/GameClock.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/native/DesktopPlugin.h"
+#include "engine/native/NativeBridge.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/AnimSystem.h"
+#include "engine/ui/PanelManager.h"
+#include "engine/ui/UITipsPanel.h"
+#include "frame/GameGate.h"
+#include "shell/Common.h"
+#include "shell/GameGateBehaviour.h"
+#include "shell/KymSound2D.h"
+#include "shell/KymUtils.h"
+#include "shell/Voice.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+GameLife::SceneTouch& SceneTouchHandler() {
+    static GameLife::SceneTouch handler;
+    return handler;
+}
+
+constexpr const char* kShellObjectName = "_VXLibraryZenthe_";
+
+}  // namespace
+
+void GameLife::SetSceneTouchHandler(SceneTouch handler) { SceneTouchHandler() = std::move(handler); }
+
+GameLife::GameLife(Options options) : m_options(std::move(options)) {}
+
+GameLife::~GameLife() {
+    Quit();
+    if (s_current == this) s_current = nullptr;
+}
+
+PanelManager& GameLife::Panels() { return PanelManager::Instance(); }
+
+bool GameLife::Start(std::string* error) {
+    const std::string& dataDir = m_options.settings.DataDir();
+    if (!KeyValueStore::Shared().Open(dataDir, error)) return false;
+    Debuger::SetLogFile(dataDir + "/pawlor.log");
+    s_current = this;
+
+    GameClock::Reset();
+    if (m_options.headless) {
+        GameClock::SetMode(GameClock::Mode::Virtual);
+        if (m_options.clockAt) {
+            const auto since = std::chrono::duration<double>(*m_options.clockAt);
+            GameClock::SetNow(GameClock::TimePoint(std::chrono::duration_cast<GameClock::TimePoint::duration>(since)));
+        }
+    }
+    Random::Seed(m_options.settings.Seed());
+
+    AudioSystem::Instance().Open(m_options.headless);
+
+    DesktopPlugin::Network network = DesktopPlugin::Network::Wifi;
+    if (!DesktopPlugin::ParseNetwork(m_options.settings.GetString("network"), &network)) {
+        Debuger::LogWarning("setting network must be wifi, carrier or offline; using wifi");
+    }
+    m_plugin = std::make_shared<DesktopPlugin>(KeyValueStore::Shared(), network, m_options.settings.GetString("channel"));
+    NativeBridge::Instance().SetPlugin(m_plugin);
+    NativeBridge::Instance().SetReceiver(&KymUtils::DispatchNativeMessage);
+    KymUtils::SetQuitHandler([this] { RequestQuit(); });
+
+    const std::string language = m_options.settings.GetString("language");
+    Localization::SetSystemLanguage(language);
+    Common::SetLocalizationAudioLanguage(language);
+    m_sound = std::make_unique<KymSound2D>();
+
+    // The shell's launch order: the native facade, the language, the social login (none
+    // on the desktop), the native version.
+    KymUtils::Start();
+    Debuger::Log("*** Authenticate: success = False");
+    KymUtils::SetVeskNativeAndroidVersion(2);
+
+    PanelManager& panels = PanelManager::Instance();
+    panels.Scaler().SetWindowSize(m_options.screenWidth, m_options.screenHeight);
+    UITipsPanel::Register(panels);
+
+    InstallGateHooks();
+    m_scene = std::make_unique<SceneManager>();
+    Node* shell = m_scene->CreateNode(kShellObjectName);
+    m_scene->DontDestroyOnLoad(shell);
+    m_scene->RegisterScene("GameScene", [this](SceneManager& scene) { BuildGameScene(scene); });
+    m_started = true;
+    m_scene->LoadScene("GameScene");
+    return true;
+}
+
+void GameLife::BuildGameScene(SceneManager& scene) {
+    Node* gate = scene.CreateNode("GameGate");
+    gate->AddComponent<GameGateBehaviour>();
+}
+
+void GameLife::InstallGateHooks() {
+    GameGate::Hooks hooks;
+    hooks.getScreenSize = [this](float* w, float* h) {
+        *w = m_options.screenWidth;
+        *h = m_options.screenHeight;
+    };
+    hooks.setCanvasScaler = [](int match) {
+        PanelManager::Instance().SetReferenceResolution(1536, 2726);
+        PanelManager::Instance().Scaler().SetMatch(static_cast<float>(match));
+    };
+    hooks.startSound = [] {
+        Voice::SetMusic(true, true);
+        Voice::SetVoice(true);
+    };
+    hooks.saveUserData = [] { KeyValueStore::Shared().Save(); };
+    GameGate::SetHooks(std::move(hooks));
+}
+
+void GameLife::RunFrame(float unscaledDt) {
+    if (!m_started || m_quit) return;
+    GameClock::BeginFrame(unscaledDt);
+    NativeBridge::Instance().DeliverPending();
+    m_scene->Update();
+    AnimSystem::Update();
+    PanelManager::Instance().Update();
+    m_sound->Update();
+    AudioSystem::Instance().Update();
+    m_scene->LateUpdate();
+    if (render) render();
+    m_scene->EndOfFrame();
+}
+
+int GameLife::Advance(double seconds) {
+    int frames = 0;
+    const double end = Time::unscaledTime + seconds;
+    // A small tolerance keeps float steps from adding one frame too many.
+    while (Time::unscaledTime + 1e-9 < end && !m_quitRequested) {
+        RunFrame(m_options.frameDt);
+        ++frames;
+    }
+    return frames;
+}
+
+std::string GameLife::SceneTouchAt(Vector2 point, int phase) {
+    const auto& handler = SceneTouchHandler();
+    return handler ? handler(point, phase) : std::string("none");
+}
+
+std::string GameLife::Press(Vector2 point) {
+    UiTouchResult r = PanelManager::Instance().Input().Press(point);
+    m_uiTookPress = r.taken;
+    return r.taken ? r.hitPath : SceneTouchAt(point, 0);
+}
+
+std::string GameLife::Move(Vector2 point) {
+    if (m_uiTookPress) return PanelManager::Instance().Input().Move(point).hitPath;
+    return SceneTouchAt(point, 1);
+}
+
+std::string GameLife::Release(Vector2 point) {
+    if (m_uiTookPress) {
+        m_uiTookPress = false;
+        return PanelManager::Instance().Input().Release(point).hitPath;
+    }
+    return SceneTouchAt(point, 2);
+}
+
+std::string GameLife::Tap(Vector2 point) {
+    const std::string hit = Press(point);
+    Release(point);
+    return hit;
+}
+
+void GameLife::SetFocus(bool focus) {
+    if (!m_started) return;
+    KymUtils::ClearAllNotifications();
+    const auto now = std::chrono::system_clock::to_time_t(GameClock::Now());
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%m/%d/%Y %H:%M:%S", std::localtime(&now));
+    Debuger::Log(std::string(focus ? "ApplicationScene--------进入前台 " : "ApplicationScene--------进入后台 ") + stamp);
+    if (!focus) {
+        KymUtils::SetReminders(Localization::GetReminderString("nextday"), Localization::GetReminderString("thirdday"),
+                               Localization::GetReminderString("fourthday"));
+    }
+    if (!focus) PanelManager::Instance().Input().Cancel();
+    m_scene->SendApplicationFocus(focus);
+}
+
+void GameLife::SetPause(bool pause) {
+    if (!m_started) return;
+    m_scene->SendApplicationPause(pause);
+}
+
+void GameLife::Quit() {
+    if (!m_started || m_quit) return;
+    m_scene->SendApplicationQuit();
+    if (KeyValueStore::Shared().Save()) Debuger::Log("quit: saved");
+    else Debuger::LogError("the last save failed: " + KeyValueStore::Shared().LastError());
+    PanelManager::Instance().DestroyAll();
+    m_scene.reset();
+    m_sound.reset();
+    NativeBridge::Instance().SetReceiver(nullptr);
+    NativeBridge::Instance().SetPlugin(nullptr);
+    AudioSystem::Instance().Close();
+    KeyValueStore::Shared().Close();
+    GameGate::Reset();
+    m_quit = true;
+}
+
+void GameLife::SetScreenSize(float width, float height) {
+    if (width <= 0 || height <= 0) return;
+    m_options.screenWidth = width;
+    m_options.screenHeight = height;
+    PanelManager::Instance().Scaler().SetWindowSize(width, height);
+    // The reference layout is kept: the match follows the new aspect.
+    PanelManager::Instance().Scaler().SetMatch(static_cast<float>(GameGate::MatchFactorFor(width, height)));
+}

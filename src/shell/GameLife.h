@@ -1,0 +1,89 @@
+#pragma once
+// One life of the game process: from launch (settings, store, sound, plugin, the scene
+// "GameScene" whose start-up script brings the shop up) to quit (saving). The window and
+// the headless console both drive a life frame by frame; a restart is a new process.
+#include "engine/core/Settings.h"
+#include "engine/scene/Vector2.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class DesktopPlugin;
+class KymSound2D;
+class PanelManager;
+class SceneManager;
+
+class GameLife {
+public:
+    struct Options {
+        Settings settings;
+        bool headless = true;
+        float frameDt = 1.0f / 60.0f;
+        std::optional<double> clockAt;  // virtual wall clock start, seconds since the epoch
+        float screenWidth = 1080;       // the window or the headless screen, in pixels
+        float screenHeight = 1920;
+    };
+
+    explicit GameLife(Options options);
+    ~GameLife();
+    GameLife(const GameLife&) = delete;
+    GameLife& operator=(const GameLife&) = delete;
+
+    // Opens the store on the data dir and starts every service. false with `error` when
+    // the data dir cannot be used (another process holds it, no permission, ...).
+    bool Start(std::string* error);
+
+    void RunFrame(float unscaledDt);
+    // Frames of the configured length until `seconds` of unscaled time have passed.
+    int Advance(double seconds);
+    float FrameDt() const { return m_options.frameDt; }
+
+    // A touch at a reference pixel goes to the UI first and, when the UI does not take it,
+    // to the scene. Answers the path of what received it ("none" when nothing did).
+    std::string Press(Vector2 point);
+    std::string Move(Vector2 point);
+    std::string Release(Vector2 point);
+    std::string Tap(Vector2 point);
+
+    void SetFocus(bool focus);
+    void SetPause(bool pause);
+    // Quits as the application would (saving). Safe to call twice.
+    void Quit();
+    bool QuitRequested() const { return m_quitRequested; }
+    void RequestQuit() { m_quitRequested = true; }
+
+    void SetScreenSize(float width, float height);
+    float ScreenWidth() const { return m_options.screenWidth; }
+    float ScreenHeight() const { return m_options.screenHeight; }
+
+    SceneManager& Scene() { return *m_scene; }
+    PanelManager& Panels();
+    DesktopPlugin& Plugin() { return *m_plugin; }
+    const Settings& GetSettings() const { return m_options.settings; }
+
+    // The scene's part of a touch that the UI did not take: the shop sets it.
+    using SceneTouch = std::function<std::string(Vector2 referencePoint, int phase)>;  // 0 press, 1 move, 2 release
+    static void SetSceneTouchHandler(SceneTouch handler);
+
+    // Renders the current frame (window or off-screen); set by the renderer owner.
+    std::function<void()> render;
+
+    static GameLife* Current() { return s_current; }
+
+private:
+    void BuildGameScene(SceneManager& scene);
+    void InstallGateHooks();
+    std::string SceneTouchAt(Vector2 point, int phase);
+
+    Options m_options;
+    std::unique_ptr<SceneManager> m_scene;
+    std::shared_ptr<DesktopPlugin> m_plugin;
+    std::unique_ptr<KymSound2D> m_sound;
+    bool m_started = false;
+    bool m_quit = false;
+    bool m_quitRequested = false;
+    bool m_uiTookPress = false;
+    static inline GameLife* s_current = nullptr;
+};
