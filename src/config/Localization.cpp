@@ -78,7 +78,17 @@ void Localization::SwitchLanguage(const std::string& code) {
     store.SetString(kStoreKey, code);
     store.Save();  // a failure is logged by the store and retried by the next Save
     LocalizationText::RefreshAll();
+    for (const auto& listener : SwitchListeners()) listener();
 }
+
+std::vector<std::function<void()>>& Localization::SwitchListeners() {
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+
+void Localization::AddSwitchListener(std::function<void()> listener) { SwitchListeners().push_back(std::move(listener)); }
+
+void Localization::ClearSwitchListeners() { SwitchListeners().clear(); }
 
 const std::string& Localization::language() {
     if (mLanguage.empty()) mLanguage = KeyValueStore::Shared().GetString(kStoreKey, "");

@@ -3,6 +3,7 @@
 // panel) is kept in the store entry "Language"; without a choice the system language the
 // shell reports decides: Chinese gives Chinese texts, every other language English.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     // Keeps the code in the store (saved at once: a language choice survives a crash),
     // then refreshes every registered LocalizationText.
     static void SwitchLanguage(const std::string& code);
+    // Called after every switch (the UI refreshes its localised texts).
+    static void AddSwitchListener(std::function<void()> listener);
+    static void ClearSwitchListeners();
 
     // The chosen code; read from the store while none is cached.
     static const std::string& language();
@@ -48,6 +52,7 @@ public:
     static void ResetForTests();
 
 private:
+    static std::vector<std::function<void()>>& SwitchListeners();
     static std::string mLanguage;
     static std::string mSystemLanguage;  // empty until first asked or set
 };

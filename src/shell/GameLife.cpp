@@ -13,6 +13,8 @@
 #include "engine/ui/AnimSystem.h"
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UITipsPanel.h"
+#include "engine/ui/UiText.h"
+#include "engine/ui/ButtonSoundEffect.h"
 #include "frame/GameGate.h"
 #include "shell/Common.h"
 #include "shell/GameGateBehaviour.h"
@@ -76,6 +78,11 @@ bool GameLife::Start(std::string* error) {
     Localization::SetSystemLanguage(language);
     Common::SetLocalizationAudioLanguage(language);
     m_sound = std::make_unique<KymSound2D>();
+    UiText::SetTextResolver([](const std::string& key) { return Localization::Get(key); });
+    Localization::ClearSwitchListeners();
+    Localization::AddSwitchListener([] { UiText::RefreshLocalisedTexts(); });
+    ButtonSoundEffect::SetSoundHooks([] { return Voice::GetVoice(); },
+                                     [](const std::string& key) { Common::PlaySoundEffect(key); });
 
     // The shell's launch order: the native facade, the language, the social login (none
     // on the desktop), the native version.
