@@ -14,6 +14,7 @@
 #include "shell/GameRenderer.h"
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
+#include "shell/UISponsorBreakPanel.h"
 
 #include <csignal>
 #include <cstdio>
@@ -81,6 +82,12 @@ int RunWindow(const Settings& settings) {
         const bool chinese = Localization::GetCurrentLangageType() == LanguageType::Chinese;
         confirm(MessageBox::Confirm(&window, "Pawlor", chinese ? "要离开宠物店吗？" : "Leave the shop for now?",
                                     chinese ? "离开" : "Leave", chinese ? "继续" : "Stay"));
+    });
+    UISponsorBreakPanel::Register(PanelManager::Instance());
+    life.Plugin().SetSponsorBreakHook([](const std::string&, std::function<void(bool)> finish) {
+        auto data = std::make_shared<UISponsorBreakPanelData>();
+        data->finish = std::move(finish);
+        PanelManager::Instance().Open(UISponsorBreakPanel::kName, UILevel::AlwayTop, data);
     });
     life.Plugin().SetMessageBoxHook(
         [&window](const std::string& title, const std::string& message) { MessageBox::Show(&window, title, message); });

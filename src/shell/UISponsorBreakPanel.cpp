@@ -1,0 +1,98 @@
+#include "shell/UISponsorBreakPanel.h"
+
+#include "config/Localization.h"
+#include "engine/core/Time.h"
+#include "engine/ui/PanelManager.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+
+#include <cmath>
+
+namespace {
+
+bool Chinese() { return Localization::GetCurrentLangageType() == LanguageType::Chinese; }
+
+UiText* AddText(UiNode& node, float size, UiColor colour) {
+    auto* text = node.AddComponent<UiText>();
+    text->SetFontSize(size);
+    text->SetColor(colour);
+    text->SetWrap(true);
+    return text;
+}
+
+}  // namespace
+
+void UISponsorBreakPanel::Register(PanelManager& manager) { manager.Register<UISponsorBreakPanel>(kName); }
+
+void UISponsorBreakPanel::BuildAsset(UiNode& root) {
+    UiNode* shade = root.CreateChild("Shade");
+    shade->StretchToParent();
+    auto* dim = shade->AddComponent<UiImage>();
+    dim->SetSpriteName("white");
+    dim->SetColor({0.05f, 0.05f, 0.1f, 0.85f});  // blocks the shop while the break runs
+
+    UiNode* card = root.CreateChild("Card");
+    card->SetSize(1200.0f, 900.0f);
+    card->AddComponent<UiImage>()->SetSpriteName("panel_bg_yellow");
+
+    UiNode* title = card->CreateChild("TextTitle");
+    title->SetTopLeftRect(80.0f, 80.0f, 1040.0f, 160.0f);
+    AddText(*title, 84.0f, {0.35f, 0.2f, 0.1f, 1.0f})->SetBold(true);
+
+    UiNode* icon = card->CreateChild("Icon");
+    icon->SetTopLeftRect(470.0f, 260.0f, 260.0f, 260.0f);
+    icon->AddComponent<UiImage>()->SetSpriteName("icon_diamond");
+
+    UiNode* countdown = card->CreateChild("TextCountdown");
+    countdown->SetTopLeftRect(80.0f, 560.0f, 1040.0f, 220.0f);
+    AddText(*countdown, 60.0f, {0.3f, 0.25f, 0.2f, 1.0f});
+
+    UiNode* close = card->CreateChild("BtnClose");
+    close->SetTopLeftRect(1040.0f, -40.0f, 200.0f, 200.0f);
+    close->AddComponent<UiImage>()->SetSpriteName("btn_close_red");
+    close->AddComponent<UiButton>();
+}
+
+void UISponsorBreakPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
+    auto record = DataOrDefault<UISponsorBreakPanelData>(data);
+    m_finish = record->finish;
+    m_left = kSeconds;
+    if (auto* title = FindComponent<UiText>("Card/TextTitle")) {
+        title->SetText(Chinese() ? "赞助时间" : "A word from our sponsor");
+    }
+    if (auto* close = FindComponent<UiButton>("Card/BtnClose")) {
+        close->onClick().RemoveAllListeners();
+        close->onClick().AddListener([this] { Finish(false); });
+    }
+    ShowCountdown();
+}
+
+void UISponsorBreakPanel::ShowCountdown() {
+    auto* text = FindComponent<UiText>("Card/TextCountdown");
+    if (!text) return;
+    const int seconds = static_cast<int>(std::ceil(std::max(0.0f, m_left)));
+    text->SetText(Chinese() ? "再等 " + std::to_string(seconds) + " 秒即可领取奖励\n提前关闭将没有奖励"
+                            : "Your reward arrives in " + std::to_string(seconds) +
+                                  " s\nClosing now gives no reward");
+}
+
+void UISponsorBreakPanel::Update() {
+    m_left -= Time::unscaledDeltaTime;  // real time: the game may stand still meanwhile
+    ShowCountdown();
+    if (m_left <= 0.0f) Finish(true);
+}
+
+void UISponsorBreakPanel::Finish(bool watched) {
+    auto finish = std::move(m_finish);
+    m_finish = nullptr;
+    if (finish) finish(watched);
+    CloseSelf();
+}
+
+void UISponsorBreakPanel::OnClose() {
+    // Closed from outside (quit, close-all): the break ends without a reward.
+    auto finish = std::move(m_finish);
+    m_finish = nullptr;
+    if (finish) finish(false);
+}
