@@ -12,18 +12,38 @@
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UiTreeReport.h"
 #include "shell/GameLife.h"
+#include "player/CoinManager.h"
+#include "player/UserDataJson.h"
+#include "player/UserDataManager.h"
+#include "progression/CardManager.h"
 #include "shell/GameRenderer.h"
 
 #include <chrono>
+#include <algorithm>
 #include <map>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-GameConsole::StateFiller& StateFillerSlot() {
-    static GameConsole::StateFiller filler;
-    return filler;
+std::vector<GameConsole::StateFiller>& StateFillers() {
+    static std::vector<GameConsole::StateFiller> fillers;
+    return fillers;
+}
+
+// The live record with the saved JSON's keys and value forms; coin amounts are the live
+// ones, not the copies the last save left in the record.
+Json LiveRecord() {
+    UserDataManager& user = UserDataManager::instance();
+    UserData record = user.MyUserData();
+    record.totalCoin = user.TotalCoin().GetValue();
+    record.totalCoin_gain = user.TotalCoin_Gain().GetValue();
+    return Json::parse(UserDataJson::Write(record));
+}
+
+BigDecimal ParseAmount(const std::string& text) {
+    if (!BigDecimal::IsWellFormed(text)) throw ConsoleError{"bad amount: " + text};
+    return BigDecimal(text);
 }
 
 GameConsole::Screenshot& ScreenshotSlot() {
@@ -65,7 +85,7 @@ Vector2 ControlCentre(const std::string& path) {
 
 }  // namespace
 
-void GameConsole::SetStateFiller(StateFiller filler) { StateFillerSlot() = std::move(filler); }
+void GameConsole::AddStateFiller(StateFiller filler) { StateFillers().push_back(std::move(filler)); }
 void GameConsole::SetScreenshotTaker(Screenshot taker) { ScreenshotSlot() = std::move(taker); }
 void GameConsole::AddCommand(const std::string& name, Command handler) { ExtraCommands()[name] = std::move(handler); }
 
@@ -134,8 +154,25 @@ void GameConsole::RegisterCommands() {
         life.RunFrame(life.FrameDt());
     });
     c.Register("state", [](const std::string&, Json& a) {
-        a["derived"] = Json{{"timeScale", Time::timeScale}};
-        if (StateFillerSlot()) StateFillerSlot()(a);
+        a["record"] = LiveRecord();
+        a["derived"] = Json{{"incomeSec", CardManager::instance().GetIncomeSecWithShopEarn()},
+                            {"timeScale", Time::timeScale}};
+        for (const auto& filler : StateFillers()) filler(a);
+    });
+    c.Register("grant", [](const std::string& args, Json& a) {
+        auto w = ConsoleArgs::Expect(args, 2, "grant coins N | grant gems N");
+        UserDataManager& user = UserDataManager::instance();
+        if (w[0] == "coins") {
+            CoinManager::instance().AddCoin(ParseAmount(w[1]), false);
+            a["coins"] = user.TotalCoin().GetValue();
+        } else if (w[0] == "gems") {
+            const long long n = ConsoleArgs::ParseInt(w[1]);
+            if (n < -1000000000LL || n > 1000000000LL) throw ConsoleError{"gems must stay within a billion"};
+            user.SetGem(static_cast<int>(std::clamp<long long>(user.Gem() + n, 0, 2000000000LL)));
+            a["gems"] = user.Gem();
+        } else {
+            throw ConsoleError{"usage: grant coins N | grant gems N"};
+        }
     });
     c.Register("panels", [](const std::string&, Json& a) {
         Json list = Json::array();

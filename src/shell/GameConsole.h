@@ -18,7 +18,7 @@ public:
     // Later parts of the game add their commands' fields here (state's record and
     // derived values, screenshots, tutorial and grants).
     using StateFiller = std::function<void(nlohmann::ordered_json& answer)>;
-    static void SetStateFiller(StateFiller filler);
+    static void AddStateFiller(StateFiller filler);
     using Screenshot = std::function<bool(const std::string& file, int* width, int* height, std::string* error)>;
     static void SetScreenshotTaker(Screenshot taker);
     using Command = Console::Handler;

@@ -16,7 +16,10 @@
 #include "engine/ui/UiText.h"
 #include "engine/ui/ButtonSoundEffect.h"
 #include "frame/GameGate.h"
+#include "panels/GamePanels.h"
+#include "player/UserDataManager.h"
 #include "shell/Common.h"
+#include "shell/GameStartup.h"
 #include "shell/GameGateBehaviour.h"
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
@@ -93,6 +96,7 @@ bool GameLife::Start(std::string* error) {
     PanelManager& panels = PanelManager::Instance();
     panels.Scaler().SetWindowSize(m_options.screenWidth, m_options.screenHeight);
     UITipsPanel::Register(panels);
+    RegisterGamePanels(panels);
 
     InstallGateHooks();
     m_scene = std::make_unique<SceneManager>();
@@ -119,11 +123,26 @@ void GameLife::InstallGateHooks() {
         PanelManager::Instance().SetReferenceResolution(1536, 2726);
         PanelManager::Instance().Scaler().SetMatch(static_cast<float>(match));
     };
+    hooks.startUserData = [this] {
+        UserDataManager::SetSaveCipher(
+            SaveCipher{m_options.settings.GetString("save.key"), m_options.settings.GetString("save.iv")});
+        UserDataManager::instance().Start();
+    };
+    hooks.openPermanentPanels = [] {
+        PanelManager& panels = PanelManager::Instance();
+        for (auto [name, level] : {std::pair{"UIMainPanel", UILevel::Common}, std::pair{"UITopSubPanel", UILevel::PopUI},
+                                   std::pair{"UIHudPanel", UILevel::AnimationUnderPage}}) {
+            if (panels.IsRegistered(name)) panels.Open(name, level);
+        }
+    };
+    hooks.guideKickoff = &GameStartup::GuideKickoff;
+    hooks.settleFirstRunOrReturn = &GameStartup::SettleFirstRunOrReturn;
+    hooks.openSceneParts = &GameStartup::OpenSceneParts;
     hooks.startSound = [] {
         Voice::SetMusic(true, true);
         Voice::SetVoice(true);
     };
-    hooks.saveUserData = [] { KeyValueStore::Shared().Save(); };
+    hooks.saveUserData = [] { UserDataManager::instance().SaveUserData(); };
     GameGate::SetHooks(std::move(hooks));
 }
 

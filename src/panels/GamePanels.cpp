@@ -1,0 +1,6 @@
+#include "panels/GamePanels.h"
+
+void RegisterGamePanels(PanelManager& manager) {
+    RegisterMainScreenPanels(manager);
+    RegisterRoomPanels(manager);
+}
