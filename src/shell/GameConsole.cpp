@@ -181,6 +181,33 @@ void GameConsole::RegisterCommands() {
         }
         a["panels"] = list;
     });
+    c.Register("panel", [](const std::string& args, Json& a) {
+        // Developer shortcut: open or close a panel by name, as the game's buttons would.
+        auto w = ConsoleArgs::Words(args);
+        if (w.size() < 2 || w.size() > 3 || (w[0] != "open" && w[0] != "close")) {
+            throw ConsoleError{"usage: panel open NAME [LAYER] | panel close NAME"};
+        }
+        PanelManager& panels = PanelManager::Instance();
+        if (w[0] == "close") {
+            if (!panels.IsOpen(w[1])) throw ConsoleError{"panel is not open: " + w[1]};
+            panels.Close(w[1]);
+        } else {
+            if (!panels.IsRegistered(w[1])) throw ConsoleError{"no such panel: " + w[1]};
+            UILevel level = UILevel::Common;
+            if (w.size() == 3) {
+                bool found = false;
+                for (UILevel l : kAllUILevels) {
+                    if (UILevelName(l) == w[2]) {
+                        level = l;
+                        found = true;
+                    }
+                }
+                if (!found) throw ConsoleError{"no such layer: " + w[2]};
+            }
+            panels.Open(w[1], level);
+        }
+        a["open"] = panels.IsOpen(w[1]);
+    });
     c.Register("ui", [](const std::string& args, Json& a) {
         if (args.empty()) throw ConsoleError{"usage: ui PANEL[/PATH]"};
         UiNode* node = PanelManager::Instance().FindNode(args);
