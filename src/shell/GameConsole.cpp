@@ -159,6 +159,23 @@ void GameConsole::RegisterCommands() {
                             {"timeScale", Time::timeScale}};
         for (const auto& filler : StateFillers()) filler(a);
     });
+    c.Register("tutorial", [](const std::string& args, Json& a) {
+        if (args != "skip") throw ConsoleError{"usage: tutorial skip"};
+        // The record as a finished tutorial leaves it: every step flag, the whole chain
+        // done, the shopping area open; and no tutorial step left on screen.
+        UserDataManager& user = UserDataManager::instance();
+        user.SetIsOkGuideStep1(true);
+        user.SetIsOkGuideStep2(true);
+        user.SetIsOkGuideStep3(true);
+        user.SetIsOkGuideStep4(true);
+        user.SetIsGuideAllOK(true);
+        user.SetIsOpenLannes(true);
+        user.IsFollowCameraInGuide = false;
+        if (PanelManager::Instance().IsOpen("UIGameGuidePanel")) PanelManager::Instance().Close("UIGameGuidePanel");
+        Time::timeScale = 1.0f;
+        user.SaveUserData();
+        a["guideAllOk"] = user.IsGuideAllOK();
+    });
     c.Register("grant", [](const std::string& args, Json& a) {
         auto w = ConsoleArgs::Expect(args, 2, "grant coins N | grant gems N");
         UserDataManager& user = UserDataManager::instance();
