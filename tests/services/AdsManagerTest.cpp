@@ -1,3 +1,4 @@
+#include "config/Localization.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/native/DesktopPlugin.h"
 #include "engine/native/NativeBridge.h"
