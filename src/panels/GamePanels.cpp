@@ -3,4 +3,5 @@
 void RegisterGamePanels(PanelManager& manager) {
     RegisterMainScreenPanels(manager);
     RegisterRoomPanels(manager);
+    RegisterProgressionPanels(manager);
 }

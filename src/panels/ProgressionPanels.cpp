@@ -1,0 +1,3 @@
+#include "panels/GamePanels.h"
+
+void RegisterProgressionPanels(PanelManager&) {}
