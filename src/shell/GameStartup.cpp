@@ -27,7 +27,7 @@ void GameStartup::GuideKickoff() {
 
 long long GameStartup::ElapsedSinceLastLeave() {
     const LocalDateTime now = DateTimeText::FromSystemTime(GameClock::Now());
-    const auto span = now - UserDataManager::instance().LastLeaveDate();
+    const auto span = now - UserDataManager::instance().LeaveDateAtStart();
     return std::chrono::duration_cast<std::chrono::seconds>(span).count();
 }
 
@@ -40,7 +40,7 @@ void GameStartup::SettleFirstRunOrReturn() {
         user.SetIsFirstEnterGame(false);
         return;
     }
-    if (user.LastLeaveDate() == DateTimeText::MinDate()) return;  // never saved
+    if (user.LeaveDateAtStart() == DateTimeText::MinDate()) return;  // never saved
 
     const long long elapsed = ElapsedSinceLastLeave();
     const float away = static_cast<float>(elapsed);
