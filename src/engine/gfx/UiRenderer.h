@@ -1,0 +1,47 @@
+#pragma once
+// Draws the UI tree: every active node back to front in tree order (the panel manager's
+// canvas holds its layers back to front), images with their sprite, tint, alpha and fill,
+// then texts, scaled from reference pixels to the output with the canvas scaler's
+// letterboxing. Scroll viewports clip their content; a touch mask is drawn around its hole.
+#include "engine/gfx/GfxTypes.h"
+#include "engine/gfx/TextRenderer.h"
+#include "engine/ui/UiCanvasScaler.h"
+#include "engine/ui/UiGeometry.h"
+
+class Renderer;
+class UiNode;
+class UiImage;
+class UiText;
+
+class UiRenderer {
+public:
+    explicit UiRenderer(Renderer& renderer) : m_renderer(renderer) {}
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Draws `canvas` and everything below it. The scaler gives reference resolution and
+    // match; the output size is the renderer's own.
+    void Draw(const UiNode& canvas, const UiCanvasScaler& scaler);
+
+    // Lets UiText measure with the real fonts ("does it fit"), until this renderer goes.
+    void InstallTextMeasurer();
+
+    int NodesDrawn() const { return m_nodesDrawn; }
+
+    // How a UI text is set at `scale` output pixels per reference pixel: light text gets a
+    // dark outline so it reads on coloured buttons; every text shrinks to fit its box.
+    static TextStyle StyleFor(const UiText& text, float scale);
+
+private:
+    void DrawNode(const UiNode& node, float alpha);
+    void DrawImage(const UiImage& image, const UiNode& node, RectF rect, float alpha);
+    void DrawText(const UiText& text, RectF rect, float alpha);
+    RectF ToOutput(const UiRect& r) const;
+
+    Renderer& m_renderer;
+    UiCanvasScaler m_scaler;
+    float m_scale = 1.0f;
+    int m_nodesDrawn = 0;
+    bool m_measurerInstalled = false;
+};
