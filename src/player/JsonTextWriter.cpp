@@ -1,6 +1,6 @@
 #include "player/JsonTextWriter.h"
 
-#include "player/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -132,7 +132,9 @@ void JsonTextWriter::AppendEscaped(std::string& out, std::string_view utf8) {
             ++i;
         } else {
             // Malformed bytes become U+FFFD, as a replacing UTF-8 decoder gives them.
-            AppendCodePoint(out, Utf8::Next(utf8, i).value_or(0xFFFD));
+            std::size_t length = 1;
+            AppendCodePoint(out, Utf8::Next(utf8, i, length));
+            i += length;
         }
     }
     out += '"';

@@ -1,6 +1,6 @@
 #include "player/SaveCodec.h"
 
-#include "player/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <openssl/evp.h>
 

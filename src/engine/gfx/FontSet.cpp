@@ -1,7 +1,7 @@
 #include "engine/gfx/FontSet.h"
 
 #include "engine/core/Debuger.h"
-#include "engine/gfx/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

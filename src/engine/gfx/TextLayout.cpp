@@ -1,6 +1,6 @@
 #include "engine/gfx/TextLayout.h"
 
-#include "engine/gfx/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Debuger.h"
 #include "engine/gfx/PixelImage.h"
 #include "engine/gfx/Renderer.h"
-#include "engine/gfx/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <SDL2/SDL_ttf.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 reading for text layout. Text comes from tables, saves and the console, so broken
+// UTF-8 reading for text layout and saves. Text comes from tables, saves and the console, so broken
 // sequences are expected now and then: they read as U+FFFD instead of reaching the font
 // library.
 #include <cstddef>
