@@ -6,7 +6,7 @@ Script lines:
   expect ok                 the answer has "ok": true
   expect error [TEXT]       the answer has "ok": false (and its error contains TEXT)
   expect PATH OP VALUE      a field of the answer: PATH like record.Coin or nodes[2].text;
-                            OP one of == != < <= > >= contains; VALUE a JSON literal or a
+                            OP one of == != < <= > >= contains !contains; VALUE a JSON literal or a
                             bare word; when both sides read as numbers they compare as numbers
   expect node P FIELD OP VALUE
                             in a `ui` or `scene` answer, the node whose path is P
@@ -66,8 +66,9 @@ def as_number(v):
 
 
 def compare(actual, op, expected):
-    if op == "contains":
-        return str(expected) in (actual if isinstance(actual, str) else json.dumps(actual, ensure_ascii=False))
+    if op in ("contains", "!contains"):
+        found = str(expected) in (actual if isinstance(actual, str) else json.dumps(actual, ensure_ascii=False))
+        return found if op == "contains" else not found
     a, e = as_number(actual), as_number(expected)
     if a is not None and e is not None:
         actual, expected = a, e
