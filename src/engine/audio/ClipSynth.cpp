@@ -15,16 +15,34 @@ struct Buffer {
     std::vector<float> data;
     Buffer(int r, double seconds) : rate(r), data(static_cast<std::size_t>(seconds * r), 0.0f) {}
 
-    // A note with an attack/decay envelope and a couple of soft overtones.
+    // A note with an attack/decay envelope and a couple of soft overtones. The partials and
+    // the decay run as recurrences (a rotating phasor, a constant decay factor) so the long
+    // background tune synthesizes in a few milliseconds at start-up.
     void Note(double start, double freq, double length, double gain, double brightness = 0.3) {
         const std::size_t s0 = static_cast<std::size_t>(start * rate);
         const std::size_t n = static_cast<std::size_t>(length * rate);
         const double attack = std::min(0.01, length * 0.2);
+        const double weights[3] = {1.0, brightness * 0.5, brightness * 0.2};
+        double re[3], im[3], stepRe[3], stepIm[3];
+        for (int h = 0; h < 3; ++h) {
+            re[h] = 1.0;
+            im[h] = 0.0;
+            stepRe[h] = std::cos(kTau * (h + 1) * freq / rate);
+            stepIm[h] = std::sin(kTau * (h + 1) * freq / rate);
+        }
+        const double decayStep = std::exp(-3.5 / (length * rate));
+        double decay = 1.0;
         for (std::size_t i = 0; i < n && s0 + i < data.size(); ++i) {
             const double t = static_cast<double>(i) / rate;
-            const double env = (t < attack ? t / attack : 1.0) * std::exp(-3.5 * t / length);
-            const double wave = std::sin(kTau * freq * t) + brightness * std::sin(kTau * 2 * freq * t) * 0.5 +
-                                brightness * std::sin(kTau * 3 * freq * t) * 0.2;
+            const double env = (t < attack ? t / attack : 1.0) * decay;
+            double wave = 0.0;
+            for (int h = 0; h < 3; ++h) {
+                wave += weights[h] * im[h];
+                const double r = re[h] * stepRe[h] - im[h] * stepIm[h];
+                im[h] = re[h] * stepIm[h] + im[h] * stepRe[h];
+                re[h] = r;
+            }
+            decay *= decayStep;
             data[s0 + i] += static_cast<float>(gain * env * wave);
         }
     }
