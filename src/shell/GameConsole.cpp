@@ -171,9 +171,15 @@ void GameConsole::RegisterCommands() {
         user.SetIsGuideAllOK(true);
         user.SetIsOpenLannes(true);
         user.IsFollowCameraInGuide = false;
-        if (PanelManager::Instance().IsOpen("UIGameGuidePanel")) PanelManager::Instance().Close("UIGameGuidePanel");
+        PanelManager& panels = PanelManager::Instance();
+        if (panels.IsOpen("UIGameGuidePanel")) panels.Close("UIGameGuidePanel");
         Time::timeScale = 1.0f;
         user.SaveUserData();
+        // The main screen shows what the finished tutorial unlocked.
+        if (panels.IsOpen("UIMainPanel")) {
+            panels.Close("UIMainPanel");
+            panels.Open("UIMainPanel", UILevel::Common);
+        }
         a["guideAllOk"] = user.IsGuideAllOK();
     });
     c.Register("grant", [](const std::string& args, Json& a) {

@@ -17,7 +17,15 @@
 #include "engine/ui/ButtonSoundEffect.h"
 #include "frame/GameGate.h"
 #include "panels/GamePanels.h"
+#include "panels/UIGrowUpPanel.h"
+#include "panels/UISkillPanel.h"
+#include "shop/GameMap.h"
+#include "shop/ShopScene.h"
+#include "shop/ShopState.h"
+#include "shop/ShopTouch.h"
+#include "shell/GameConsole.h"
 #include "player/UserDataManager.h"
+#include "services/AdsManager.h"
 #include "shell/Common.h"
 #include "shell/GameStartup.h"
 #include "shell/GameGateBehaviour.h"
@@ -92,6 +100,8 @@ bool GameLife::Start(std::string* error) {
     KymUtils::Start();
     Debuger::Log("*** Authenticate: success = False");
     KymUtils::SetVeskNativeAndroidVersion(2);
+    AdsManager::Start();
+    GameGate::isDebug = m_options.settings.GetBool("debug");
 
     PanelManager& panels = PanelManager::Instance();
     panels.Scaler().SetWindowSize(m_options.screenWidth, m_options.screenHeight);
@@ -99,6 +109,7 @@ bool GameLife::Start(std::string* error) {
     RegisterGamePanels(panels);
 
     InstallGateHooks();
+    WireShop();
     m_scene = std::make_unique<SceneManager>();
     Node* shell = m_scene->CreateNode(kShellObjectName);
     m_scene->DontDestroyOnLoad(shell);
@@ -109,8 +120,30 @@ bool GameLife::Start(std::string* error) {
 }
 
 void GameLife::BuildGameScene(SceneManager& scene) {
+    if (!ShopScene::Build(scene)) Debuger::LogError("the shop could not be built; the game runs without it");
     Node* gate = scene.CreateNode("GameGate");
     gate->AddComponent<GameGateBehaviour>();
+}
+
+void GameLife::WireShop() {
+    GameMap::Hooks hooks = GameMap::GetHooks();
+    hooks.openGrowUpPanel = [](const std::string& roomId) {
+        PanelManager::Instance().Open("UIGrowUpPanel", UILevel::Common, std::make_shared<UIGrowUpPanelData>(roomId));
+    };
+    hooks.openCoinSkillPanel = [] {
+        auto data = std::make_shared<UISkillPanelData>();
+        data->SkillType = SkillEnum::getCoin;
+        PanelManager::Instance().Open(UISkillPanel::kName, UILevel::Common, data);
+    };
+    GameMap::SetHooks(std::move(hooks));
+    ShopTouch::Install();
+    static bool fillerAdded = false;
+    if (!fillerAdded) {
+        fillerAdded = true;
+        GameConsole::AddStateFiller([](nlohmann::ordered_json& answer) {
+            if (GameLife* life = GameLife::Current(); life && life->m_scene) ShopState::FillDerived(*life->m_scene, answer);
+        });
+    }
 }
 
 void GameLife::InstallGateHooks() {
@@ -127,6 +160,9 @@ void GameLife::InstallGateHooks() {
         UserDataManager::SetSaveCipher(
             SaveCipher{m_options.settings.GetString("save.key"), m_options.settings.GetString("save.iv")});
         UserDataManager::instance().Start();
+    };
+    hooks.initGameMap = [this] {
+        if (GameMap* map = GameMap::Find(*m_scene)) map->Init();
     };
     hooks.openPermanentPanels = [] {
         PanelManager& panels = PanelManager::Instance();

@@ -75,6 +75,7 @@ public:
 private:
     void BuildGameScene(SceneManager& scene);
     void InstallGateHooks();
+    void WireShop();
     std::string SceneTouchAt(Vector2 point, int phase);
 
     Options m_options;

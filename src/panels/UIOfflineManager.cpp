@@ -1,0 +1,121 @@
+#include "panels/UIOfflineManager.h"
+
+#include "config/Localization.h"
+#include "engine/ui/UGUIAtlas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiNode.h"
+#include "engine/ui/UiText.h"
+#include "panels/MainScreenKit.h"
+#include "player/OfflineEarnings.h"
+#include "player/UserDataManager.h"
+#include "services/StarloftHelper.h"
+#include "shell/Common.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr float kCardWidth = 1300.0f;
+constexpr float kCardHeight = 1400.0f;
+
+}  // namespace
+
+void UIOfflineManager::BuildAsset(UiNode& root) {
+    UiNode& card = MainScreenKit::Dialog(root, kCardWidth, kCardHeight, "1081");
+
+    UiNode* figure = card.CreateChild("IconManager");
+    figure->SetTopLeftRect(kCardWidth * 0.5f - 180.0f, 140.0f, 360.0f, 360.0f);
+    MainScreenKit::AddImage(*figure, "icon_manager")->SetPreserveAspect(true);
+    UiNode* badge = card.CreateChild("LvBg");
+    badge->SetTopLeftRect(kCardWidth * 0.5f + 100.0f, 400.0f, 220.0f, 100.0f);
+    MainScreenKit::AddImage(*badge, "bg_tab_purple")->SetRaycastTarget(false);
+    MainScreenKit::Text(*badge, "TextLv", 0.0f, 0.0f, 220.0f, 100.0f, 54.0f, MainScreenKit::kWhite)->SetBold(true);
+
+    MainScreenKit::LocalText(card, "TextDes", "1083", 100.0f, 530.0f, kCardWidth - 200.0f, 170.0f, 50.0f,
+                             MainScreenKit::kSoftInk);
+    UiText* time = MainScreenKit::Text(card, "TextTime", 60.0f, 720.0f, kCardWidth - 120.0f, 130.0f, 56.0f,
+                                       MainScreenKit::kInk);
+    time->SetBold(true);
+
+    UiNode* cost = card.CreateChild("Cost");
+    cost->SetTopLeftRect(kCardWidth * 0.5f - 380.0f, 880.0f, 760.0f, 130.0f);
+    MainScreenKit::AddImage(*cost, "bg_tab_brown", {1.0f, 1.0f, 1.0f, 0.8f})->SetRaycastTarget(false);
+    MainScreenKit::LocalText(*cost, "TextCost", "1084", 20.0f, 0.0f, 330.0f, 130.0f, 56.0f, MainScreenKit::kWhite)
+        ->SetAlignment(UiText::Alignment::MiddleRight);
+    UiNode* gem = cost->CreateChild("Icon");
+    gem->SetTopLeftRect(370.0f, 20.0f, 90.0f, 90.0f);
+    MainScreenKit::AddImage(*gem, "icon_diamond");
+    UiText* need = MainScreenKit::Text(*cost, "TextNeedGem", 480.0f, 0.0f, 260.0f, 130.0f, 60.0f, MainScreenKit::kWhite);
+    need->SetAlignment(UiText::Alignment::MiddleLeft);
+    need->SetBold(true);
+
+    MainScreenKit::Button(card, "BtnBuy", kSpriteBuy, kCardWidth * 0.5f - 300.0f, 1110.0f, 600.0f, 190.0f, "1082", 70.0f);
+}
+
+void UIOfflineManager::OnInit(const std::shared_ptr<UIPanelData>& data) {
+    SetData(DataOrDefault<UIOfflineManagerData>(data));
+    if (auto* b = FindComponent<UiButton>("Offset/BtnBuy")) b->onClick().AddListener([this] { OnBtnBuy(); });
+    if (auto* b = FindComponent<UiButton>("Offset/BtnClose")) b->onClick().AddListener([this] { CloseSelf(); });
+}
+
+void UIOfflineManager::OnOpen(const std::shared_ptr<UIPanelData>& data) {
+    SetData(DataOrDefault<UIOfflineManagerData>(data));
+    Flush();
+}
+
+bool UIOfflineManager::IsMaxLv() const {
+    return OfflineEarnings::IsManagerMaxLevel(UserDataManager::instance().HireManagerLv());
+}
+
+int UIOfflineManager::NeedGem() const {
+    const UserDataManager& user = UserDataManager::instance();
+    return OfflineEarnings::ManagerNeedGem(user.IsHireManager(), user.HireManagerLv());
+}
+
+void UIOfflineManager::Flush() {
+    const UserDataManager& user = UserDataManager::instance();
+    const bool maxLv = IsMaxLv();
+    const int needGem = NeedGem();
+    const bool hired = user.IsHireManager();
+
+    if (auto* t = FindComponent<UiText>("Offset/Cost/TextNeedGem")) t->SetText(maxLv ? "MAX" : std::to_string(needGem));
+    if (auto* t = FindComponent<UiText>("Offset/BtnBuy/Text")) t->SetLocalizeKey(hired ? "1051" : "1082");
+    isEnoughToBuy = needGem <= user.Gem();
+    if (auto* image = FindComponent<UiImage>("Offset/BtnBuy")) {
+        const char* sprite = (!isEnoughToBuy || maxLv) ? kSpriteCannotBuy : kSpriteBuy;
+        image->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Game, sprite));
+    }
+    const int level = static_cast<int>(std::floor(user.HireManagerLv()));
+    if (auto* t = FindComponent<UiText>("Offset/LvBg/TextLv")) t->SetText(level > 0 ? fmt::format("LV.{}", level) : "");
+    if (UiNode* badge = Find("Offset/LvBg")) badge->SetActive(level > 0);
+
+    m_drawnLanguage = Localization::GetCurrentLangageType();
+    const float limit = OfflineEarnings::LimitMinutes(hired, user.HireManagerLv());
+    if (auto* t = FindComponent<UiText>("Offset/TextTime")) {
+        t->SetText(Localization::Format(Localization::Get(1085), {std::to_string(OfflineEarnings::LimitHours(limit)),
+                                                                   std::to_string(OfflineEarnings::LimitRestMinutes(limit))}));
+    }
+}
+
+// The time text has numbers in it: it is no table text the UI refreshes by itself.
+void UIOfflineManager::Update() {
+    if (Localization::GetCurrentLangageType() != m_drawnLanguage) Flush();
+}
+
+void UIOfflineManager::OnBtnBuy() {
+    if (!isEnoughToBuy || IsMaxLv()) return;
+    UserDataManager& user = UserDataManager::instance();
+    const int needGem = NeedGem();
+    if (user.Gem() < needGem) return;  // the diamonds changed since the panel was drawn
+    const bool wasHired = user.IsHireManager();
+    Common::PlaySoundEffect(kBuySound);
+    user.SetGem(user.Gem() - needGem);
+    StarloftHelper::Track(StarloftHelper::QZ_EVENT_USEDIAMOND, {needGem, wasHired ? 3 : 2});
+    user.SetIsHireManager(true);
+    user.SetHireManagerLv(user.HireManagerLv() + 1.0f);
+    Flush();
+}

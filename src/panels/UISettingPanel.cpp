@@ -1,0 +1,231 @@
+#include "panels/UISettingPanel.h"
+
+#include "config/Localization.h"
+#include "engine/ui/ExpandMethod.h"
+#include "engine/ui/PanelManager.h"
+#include "engine/ui/UGUIAtlas.h"
+#include "engine/ui/UITipsPanel.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiInputField.h"
+#include "engine/ui/UiNode.h"
+#include "engine/ui/UiText.h"
+#include "frame/EventMgr.h"
+#include "frame/EventUtil.h"
+#include "frame/GameGate.h"
+#include "numbers/UnitConversion.h"
+#include "panels/MainScreenKit.h"
+#include "player/CoinManager.h"
+#include "player/UserDataManager.h"
+#include "progression/CardManager.h"
+#include "shell/Voice.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr float kCardWidth = 1300.0f;
+constexpr float kCardHeight = 1110.0f;
+constexpr float kSwitchX = 800.0f;
+constexpr float kSwitchWidth = 380.0f;
+// With the developer section the card moves up to leave it the lower screen.
+constexpr float kDebugLift = 560.0f;
+
+void SwitchRow(UiNode& card, const std::string& labelKey, const std::string& what, float y) {
+    MainScreenKit::LocalText(card, "Text" + what, labelKey, 120.0f, y, 600.0f, 170.0f, 68.0f, MainScreenKit::kInk)
+        ->SetAlignment(UiText::Alignment::MiddleLeft);
+    const std::string icon = what == "Music" ? "icon_music" : "icon_bell";
+    for (const char* colour : {"Red", "Green"}) {
+        const bool on = std::string(colour) == "Green";
+        UiNode* b = MainScreenKit::Button(card, std::string("Btn") + colour + what, on ? "btn_lvse" : "btn_red", kSwitchX,
+                                          y, kSwitchWidth, 170.0f);
+        // A struck-out picture while off, the plain one while on.
+        UiNode* mark = b->CreateChild("Icon");
+        mark->SetTopLeftRect(kSwitchWidth * 0.5f - 65.0f, 20.0f, 130.0f, 130.0f);
+        MainScreenKit::AddImage(*mark, icon)->SetRaycastTarget(false);
+        if (!on) {
+            UiNode* cross = b->CreateChild("Off");
+            cross->SetTopLeftRect(kSwitchWidth * 0.5f - 80.0f, 77.0f, 160.0f, 16.0f);
+            cross->Layout().pivot = {0.5f, 0.5f};
+            MainScreenKit::AddImage(*cross, "white", {0.45f, 0.05f, 0.05f, 1.0f})->SetRaycastTarget(false);
+        }
+    }
+}
+
+UiNode* DebugButton(UiNode& parent, const std::string& name, const std::string& label, float x, float y) {
+    UiNode* b = MainScreenKit::Button(parent, name, "btn_zise", x, y, 320.0f, 140.0f);
+    MainScreenKit::Text(*b, "Text", 10.0f, 0.0f, 300.0f, 140.0f, 44.0f, MainScreenKit::kWhite)->SetText(label);
+    return b;
+}
+
+}  // namespace
+
+void UISettingPanel::BuildAsset(UiNode& root) {
+    UiNode& card = MainScreenKit::Dialog(root, kCardWidth, kCardHeight, "1005");
+    root.Find("Mask")->SetActive(false);
+
+    SwitchRow(card, "1086", "Music", 180.0f);
+    SwitchRow(card, "1087", "Sound", 400.0f);
+
+    MainScreenKit::LocalText(card, "TextLanguage", "1088", 120.0f, 640.0f, 1060.0f, 140.0f, 68.0f, MainScreenKit::kInk)
+        ->SetAlignment(UiText::Alignment::MiddleLeft);
+    MainScreenKit::Button(card, "BtnChinese", kLanguageOff, 120.0f, 820.0f, 500.0f, 180.0f, "1089", 64.0f);
+    MainScreenKit::Button(card, "BtnEnglish", kLanguageOff, 680.0f, 820.0f, 500.0f, 180.0f, "1090", 64.0f);
+
+    UiNode* privacy = MainScreenKit::Button(card, "BtnPrivacyPolicy", "btn_info", 120.0f, 1040.0f, 140.0f, 140.0f);
+    privacy->SetActive(false);
+
+    // Developer section: money controls in a purple board under the card.
+    UiNode* debug = root.CreateChild("Debug");
+    debug->SetSize(1400.0f, 640.0f);
+    // Hangs from the screen's middle, just under the lifted card.
+    debug->Layout().pivot = {0.5f, 0.0f};
+    debug->Layout().anchoredPosition = {0.0f, kCardHeight * 0.5f - kDebugLift + 50.0f};
+    MainScreenKit::AddImage(*debug, "bg_panel_purple", {1.0f, 1.0f, 1.0f, 0.95f});
+    const float col[4] = {24.0f, 368.0f, 712.0f, 1056.0f};
+    DebugButton(*debug, "BtnCoin", "+" + UnitConversion::ConvertString("10000000000"), col[0], 24.0f);
+    DebugButton(*debug, "BtnCoin2", "+" + UnitConversion::ConvertString("100000000000000000000"), col[1], 24.0f);
+    DebugButton(*debug, "BtnCoinClear", "0", col[2], 24.0f);
+    DebugButton(*debug, "BtnGem", "+10000", col[3], 24.0f);
+    DebugButton(*debug, "BtnLevel", "Lv", col[0], 178.0f);
+    DebugButton(*debug, "BtnClear", "Clear", col[1], 178.0f);
+    DebugButton(*debug, "BtnFullLevel", "Lv MAX", col[2], 178.0f);
+
+    UiNode* addSec = MainScreenKit::Button(*debug, "BtnAddCoinSec", "btn_zise", 24.0f, 336.0f, 1352.0f, 280.0f);
+    UiNode* field = addSec->CreateChild("InputField");
+    field->SetTopLeftRect(40.0f, 24.0f, 600.0f, 110.0f);  // off the middle: a tap there adds
+    MainScreenKit::AddImage(*field, "white", {1.0f, 1.0f, 1.0f, 0.95f});
+    MainScreenKit::Text(*field, "Text", 20.0f, 0.0f, 560.0f, 110.0f, 56.0f, MainScreenKit::kInk)
+        ->SetAlignment(UiText::Alignment::MiddleLeft);
+    auto* input = field->AddComponent<UiInputField>();
+    input->SetContentType(UiInputField::ContentType::IntegerNumber);
+    input->SetCharacterLimit(9);
+    MainScreenKit::Text(*addSec, "TextGo", 680.0f, 24.0f, 640.0f, 110.0f, 56.0f, MainScreenKit::kWhite)
+        ->SetText("+ n × s");
+    MainScreenKit::Text(*addSec, "TextSec", 40.0f, 160.0f, 1270.0f, 100.0f, 50.0f, MainScreenKit::kWhite);
+}
+
+bool UISettingPanel::CoinsForSeconds(const std::string& input, double incomeSec, std::string* coins) {
+    long long n = 0;
+    const char* end = input.data() + input.size();
+    const auto [ptr, ec] = std::from_chars(input.data(), end, n);
+    if (ec != std::errc{} || ptr != end || n <= 0) return false;
+    const double amount = static_cast<double>(n) * incomeSec;
+    if (!std::isfinite(amount) || amount < 0) return false;
+    *coins = fmt::format("{:.0f}", std::trunc(amount));
+    return true;
+}
+
+void UISettingPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
+    SetData(DataOrDefault<UISettingPanelData>(data));
+    m_isDebug = GameGate::isDebug;
+    ExpandMethod::SetActiveOptimize(Find("Debug"), m_isDebug);
+    if (m_isDebug) {
+        if (UiNode* card = Find("Offset")) card->Layout().anchoredPosition.y -= kDebugLift;
+    }
+
+    auto on = [this](const char* path, std::function<void()> action) {
+        if (auto* b = FindComponent<UiButton>(path)) b->onClick().AddListener(std::move(action));
+    };
+    on("Offset/BtnClose", [this] { CloseSelf(); });
+    on("Offset/BtnRedMusic", [this] { SetMusic(true); });
+    on("Offset/BtnGreenMusic", [this] { SetMusic(false); });
+    on("Offset/BtnRedSound", [this] { SetSound(true); });
+    on("Offset/BtnGreenSound", [this] { SetSound(false); });
+    on("Offset/BtnChinese", [this] { SwitchLanguage(Localization::kChineseCode); });
+    on("Offset/BtnEnglish", [this] { SwitchLanguage(Localization::kEnglishCode); });
+    WireDebug();
+}
+
+void UISettingPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
+    SetData(DataOrDefault<UISettingPanelData>(data));
+    FlushSwitches();
+    FlushLanguage();
+    ExpandMethod::SetActiveOptimize(Find("Offset/BtnPrivacyPolicy"), false);
+}
+
+void UISettingPanel::FlushSwitches() {
+    const bool music = Voice::GetMusic();
+    const bool sound = Voice::GetVoice();
+    ExpandMethod::SetActiveOptimize(Find("Offset/BtnRedMusic"), !music);
+    ExpandMethod::SetActiveOptimize(Find("Offset/BtnGreenMusic"), music);
+    ExpandMethod::SetActiveOptimize(Find("Offset/BtnRedSound"), !sound);
+    ExpandMethod::SetActiveOptimize(Find("Offset/BtnGreenSound"), sound);
+}
+
+void UISettingPanel::FlushLanguage() {
+    const bool chinese = Localization::GetCurrentLangageType() == LanguageType::Chinese;
+    auto paint = [this](const char* path, bool current) {
+        if (auto* image = FindComponent<UiImage>(path)) {
+            image->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Game, current ? kLanguageOn : kLanguageOff));
+        }
+    };
+    paint("Offset/BtnChinese", chinese);
+    paint("Offset/BtnEnglish", !chinese);
+}
+
+std::string UISettingPanel::SpriteName(const char* path) const {
+    const auto* image = FindComponent<UiImage>(path);
+    return image ? image->SpriteName() : std::string();
+}
+
+void UISettingPanel::SetMusic(bool on) {
+    Voice::SetMusic(on, true);
+    FlushSwitches();
+}
+
+void UISettingPanel::SetSound(bool on) {
+    Voice::SetVoice(on);
+    FlushSwitches();
+}
+
+void UISettingPanel::SwitchLanguage(const char* code) {
+    Localization::SwitchLanguage(code);  // refreshes every localised text of every panel
+    FlushLanguage();
+}
+
+void UISettingPanel::WireDebug() {
+    auto on = [this](const char* path, std::function<void()> action) {
+        if (auto* b = FindComponent<UiButton>(path)) {
+            b->onClick().AddListener([this, action = std::move(action)] {
+                if (m_isDebug) action();
+            });
+        }
+    };
+    on("Debug/BtnCoin2", [] { CoinManager::instance().AddCoin(std::string("100000000000000000000")); });
+    on("Debug/BtnCoin", [] { CoinManager::instance().AddCoin(std::string("10000000000")); });
+    on("Debug/BtnCoinClear", [] {
+        UserDataManager::instance().SetTotalCoin(BigDecimal("0"));
+        EventMgr::Notify(EventUtil::onCoinChanged);
+    });
+    on("Debug/BtnGem", [] {
+        UserDataManager& user = UserDataManager::instance();
+        user.SetGem(user.Gem() + 10000);
+    });
+    on("Debug/BtnClear", [] { UserDataManager::instance().ClearData(); });
+    on("Debug/BtnAddCoinSec", [this] { AddCoinSec(); });
+}
+
+void UISettingPanel::AddCoinSec() {
+    const auto* text = FindComponent<UiText>("Debug/BtnAddCoinSec/InputField/Text");
+    std::string coins;
+    if (text && CoinsForSeconds(text->Text(), CardManager::instance().GetIncomeSecWithShopEarn(), &coins)) {
+        CoinManager::instance().AddCoin(coins);
+        return;
+    }
+    PanelManager::Instance().Open(UITipsPanel::kName, UILevel::Forward, std::make_shared<UITipsPanelData>(kBadInputTip));
+}
+
+void UISettingPanel::Update() {
+    // A switch made elsewhere (the console) repaints the language buttons too.
+    const bool chinese = Localization::GetCurrentLangageType() == LanguageType::Chinese;
+    if (SpriteName("Offset/BtnChinese") != (chinese ? kLanguageOn : kLanguageOff)) FlushLanguage();
+    if (!m_isDebug) return;
+    if (auto* sec = FindComponent<UiText>("Debug/BtnAddCoinSec/TextSec")) {
+        const std::string income = fmt::format("{:.2f}", CardManager::instance().GetIncomeSecWithShopEarn());
+        sec->SetText(Localization::Format(kIncomeSecFormat, {UnitConversion::StringDisplay(income)}));
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The task panel: the current tasks (coin rewards) and achievements (diamond rewards) in
+// two tabs, nearest to done first, each with its progress and a claim button.
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIPanelData.h"
+#include "progression/TaskManager.h"
+
+#include <map>
+#include <string>
+
+struct UITaskPanelData : UIPanelData {};
+
+class UITaskPanel : public UIPanel {
+public:
+    static constexpr const char* kName = "UITaskPanel";
+    static constexpr const char* kTaskList = "Offset/Scroll1/Content1";
+    static constexpr const char* kAchievementList = "Offset/Scroll2/Content2";
+    static constexpr float kRowHeight = 300.0f;
+    static constexpr float kRowGap = 24.0f;
+
+    static void BuildAsset(UiNode& root);
+
+protected:
+    void OnInit(const std::shared_ptr<UIPanelData>& data) override;
+    void OnOpen(const std::shared_ptr<UIPanelData>& data) override;
+    void OnHide() override;
+    void OnClose() override;
+
+private:
+    void Flush();
+    void FlushContent(UiNode& content, TaskType type);
+    void InitChild(UiNode& child, const TaskTemplate& row);
+    void OnClaim(const std::string& key, bool completeWhenFilled);
+    void ShowTab(int tab);
+
+    // The claim listener each row's button holds now (the click sound keeps its own).
+    std::map<const UiNode*, int> m_claimHandles;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The tracker's persistent queue of messages that could not be sent yet: while offline,
+// while the endpoint is not configured, and after a failed send. It sends them again in
+// their order when the network is back, at most SendNumPer per frame, with a growing wait
+// after each failure so a server that is down is not hammered. Everything queued or under
+// way is kept in the store under "QZJsonName" as every message followed by "+++".
+//
+// Order is kept: a new batch goes out only when the last one has been answered, the batch
+// travels in one HTTP lane (a failure stops the rest of it until the next batch resumes
+// the lane), and a message that failed returns to its place by its sequence number.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QZBrokenNetworkLog {
+public:
+    struct Entry {
+        std::uint64_t seq = 0;
+        std::string text;
+    };
+    using ResendHandler = std::function<void(const Entry&)>;
+
+    static constexpr float SaveTimeGap = 1.0f;
+    static constexpr const char* QZKeyName = "QZJsonName";
+    static constexpr std::size_t SaveMaxNum = 2000;
+    static constexpr std::size_t SendNumPer = 5;
+    static constexpr const char* kSeparator = "+++";
+    // The wait after the first failure, doubled after each further one up to the maximum.
+    static constexpr double kFirstRetryDelay = 1.0;
+    static constexpr double kMaxRetryDelay = 60.0;
+
+    static inline bool IsInit = false;
+    static inline bool NeedToSave = false;
+    static inline float UpdateTime = 0.0f;  // unscaled seconds since the last save
+    // Sends one message; without it the queue only waits (endpoint not configured).
+    static inline ResendHandler Resend;
+    // Called before a batch goes out, when nothing is under way (the sender lets its HTTP
+    // lane carry requests again after a failure).
+    static inline std::function<void()> BeforeBatch;
+
+    // Once per process: keeps the handler and reads the stored queue behind anything
+    // already queued. Stored parts that are not JSON objects are logged and dropped.
+    static void Init(ResendHandler resend);
+
+    static void AddNewLog(std::string text);
+    // Nothing queued, nothing under way and no wait after a failure: a new message may
+    // go out at once instead of through the queue.
+    static bool CanSendAtOnce();
+    // Records a message that goes out at once, so that it is saved until it is answered.
+    static Entry BeginSend(std::string text);
+
+    // Answers, by sequence number.
+    static void OnSendSucceeded(std::uint64_t seq);
+    static void OnSendRefused(std::uint64_t seq);                   // dropped for good (400)
+    static void OnSendFailed(std::uint64_t seq, bool wasSkipped);   // back to the queue
+
+    // The per-frame step. Reachability is asked only when there is something to send.
+    static void Update(float unscaledDt);
+    static void Save();
+    static void OnApplicationPause(bool paused);
+    // Saves, then forgets everything (IsInit false).
+    static void Destroy();
+
+    static std::size_t Count();          // waiting in the queue
+    static std::size_t InFlightCount();  // sent, answer pending
+    static double RetryWait();           // seconds until the queue may send again
+    static std::vector<std::string> QueuedTexts();  // queued and in flight, in order
+
+    // The stored form and its reading.
+    static std::string Join(const std::vector<std::string>& texts);
+    static std::vector<std::string> Split(std::string_view stored);
+
+    // Back to the state of a new process, without saving (tests).
+    static void Reset();
+};

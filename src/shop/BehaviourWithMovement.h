@@ -1,0 +1,31 @@
+#pragma once
+// A behaviour that walks a route point by point, then does its arrival step every frame.
+#include "engine/scene/Vector3.h"
+#include "shop/AnimatorControllerType.h"
+#include "shop/IBehaviour.h"
+#include "shop/Movement.h"
+
+#include <vector>
+
+class Customer;
+
+class BehaviourWithMovement : public IBehaviour {
+public:
+    explicit BehaviourWithMovement(Customer& owner) : m_owner(&owner), m_movement(owner) {}
+
+    std::vector<Vector3> m_pathNodes;
+    int m_currentNodeIndex = 0;
+    Vector3 m_currentNode;
+    bool m_isArrive = false;
+
+    // Starts the route held in m_pathNodes from its first point.
+    void BeginPath();
+    void Behave() override;
+
+protected:
+    virtual AnimatorControllerType PlayMovingActionType() const { return AnimatorControllerType::Run; }
+    virtual void ArriveIn() {}
+
+    Customer* m_owner;
+    Movement m_movement;
+};

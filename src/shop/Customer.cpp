@@ -1,0 +1,185 @@
+#include "shop/Customer.h"
+
+#include "engine/core/Debuger.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "frame/EventMgr.h"
+#include "frame/EventUtil.h"
+#include "player/CoinManager.h"
+#include "player/UserDataManager.h"
+#include "progression/CardManager.h"
+#include "shop/CustomerBehaviour.h"
+#include "shop/Entrance.h"
+#include "shop/Machine.h"
+#include "shop/PayRoomPoint.h"
+#include "shop/ServiceTimeCache.h"
+#include "shop/WayPointManager.h"
+
+#include <cstdlib>
+
+Customer::Customer() = default;
+Customer::~Customer() = default;
+
+std::unique_ptr<Component> Customer::Clone() const {
+    // A copy of the settings only; the copy builds its own state machine on its first visit.
+    auto copy = std::make_unique<Customer>();
+    copy->WalkSpeed = WalkSpeed;
+    copy->RunSpeed = RunSpeed;
+    return copy;
+}
+
+void Customer::LineUp(const std::string& id, Entrance& entrance, int entranceLineId, ::WayPointManager* wayPointManager) {
+    Id = id;
+    m_idNumber = std::atoi(id.c_str());
+    WayPointManager = wayPointManager;
+    if (!m_customerBehaviour) m_customerBehaviour = std::make_unique<CustomerBehaviour>(*this);
+    m_entrance = &entrance;
+    GetNode()->SetActive(true);
+    EntranceLineId = entranceLineId;
+    TargetMachine = nullptr;
+    m_payRoomPoint = nullptr;
+    RoomId = 0;
+    ++m_visit;
+    m_customerBehaviour->SetCurrent(m_customerBehaviour->GetLineUpToDoor());
+    m_behaviourStop = false;
+}
+
+void Customer::EnterToPay(PayRoomPoint& target, int payPointLineId) {
+    m_payRoomPoint = &target;
+    PayPointLineId = payPointLineId;
+    target.Register(*this);
+    LineUpToPay& pay = m_customerBehaviour->GetLineUpToPay();
+    pay.SetTarget(target);
+    m_customerBehaviour->SetCurrent(pay);
+}
+
+void Customer::EnterRoom(int roomId, Machine& targetMachine, bool m_isReverse) {
+    RoomId = roomId;
+    TargetMachine = &targetMachine;
+    targetMachine.EnterCustomer(*this);
+    PlayInRoom& play = m_customerBehaviour->GetPlayInRoom();
+    if (WayPointManager && m_payRoomPoint) {
+        WayPointManager->GetWay_Pay2Room(*m_payRoomPoint, roomId, &targetMachine, m_isReverse, play.m_pathNodes);
+    } else {
+        play.m_pathNodes.clear();
+    }
+    play.BeginService();
+    m_customerBehaviour->SetCurrent(play);
+    m_behaviourStop = false;
+}
+
+void Customer::LevelRoom(const std::vector<Vector3>& route) {
+    if (TargetMachine) TargetMachine->LeaveCustomer();
+    LeaveTheRoom& leave = m_customerBehaviour->GetLeaveTheRoom();
+    leave.m_pathNodes.assign(route.begin(), route.end());
+    leave.BeginPath();
+    m_customerBehaviour->SetCurrent(leave);
+    m_behaviourStop = false;
+}
+
+void Customer::LeaveRoomNow() {
+    if (WayPointManager) {
+        WayPointManager->GetWay_Room2End(*this, RoomId, m_routeScratch);
+    } else {
+        m_routeScratch.assign(1, GetNode()->Position());
+    }
+    LevelRoom(m_routeScratch);
+    m_customerBehaviour->GetPlayInRoom().curTime = 0.0f;
+}
+
+void Customer::ReturnToPool() {
+    if (m_entrance) m_entrance->GiveBack(*this);
+    else GetNode()->SetActive(false);
+}
+
+void Customer::PlayComplete() {
+    const float amount = CardManager::instance().GetTotalIncome(RoomId, Id);
+    Node* anchor = TargetMachine ? TargetMachine->HudScheduleTrs : nullptr;
+    EventMgr::Notify(EventUtil::onShowHudNumber, anchor, amount);
+    CoinManager::instance().AddCoin(amount, false);
+    UserDataManager& user = UserDataManager::instance();
+    user.SetGoneCustomerCount(user.GoneCustomerCount() + 1);
+    if (TargetMachine) TargetMachine->PlayAnimation(false);
+    if (m_entrance) m_entrance->ShowMoneyEffect(*this);
+    if (!user.IsOkGuideStep4()) {
+        user.SetIsOkGuideStep4(true);
+        if (user.IsOpenGuide()) EventMgr::Notify(EventUtil::onGuideTriggered, 4);
+    }
+    Debuger::Log("PlayComplete");
+}
+
+void Customer::PayComplete(PayRoomPoint& prp) {
+    const float amount = CardManager::instance().GetTotalIncome(1, Id);
+    EventMgr::Notify(EventUtil::onShowHudNumber, prp.HudPos(), amount);
+    CoinManager::instance().AddCoin(amount, false);
+    if (m_entrance) m_entrance->ShowMoneyEffect(*this);
+    UserDataManager& user = UserDataManager::instance();
+    if (!user.IsOkGuideStep3() && user.IsOpenGuide()) EventMgr::Notify(EventUtil::onGuideTriggered, 3);
+    Debuger::Log("PayComplete");
+}
+
+Animator* Customer::FindAnimator() {
+    if (!m_animator) m_animator = GetNode()->GetComponentInChildren<Animator>(true);
+    return m_animator;
+}
+
+const std::string& Customer::AnimName() const {
+    static const std::string kNone;
+    return TargetMachine ? TargetMachine->AnimName : kNone;
+}
+
+void Customer::SetAnimatorController(AnimatorControllerType type) {
+    if (type == m_curAnimatorControllerType) return;
+    m_curAnimatorControllerType = type;
+    Animator* animator = FindAnimator();
+    static const std::string kIdle = "idle", kRun = "run", kSidle = "sidle";
+    const std::string* state = &kIdle;
+    switch (type) {
+        case AnimatorControllerType::Idle: break;
+        case AnimatorControllerType::walk:
+            m_isWalkNotRun = true;
+            state = &kRun;
+            break;
+        case AnimatorControllerType::Run:
+            m_isWalkNotRun = false;
+            state = &kRun;
+            break;
+        case AnimatorControllerType::Play:
+            if (TargetMachine) state = &TargetMachine->customer_AnimName;
+            break;
+        case AnimatorControllerType::Win: state = &kSidle; break;
+    }
+    if (animator) {
+        animator->SetSpeed(1.0f);
+        animator->Play(*state);
+    }
+}
+
+float Customer::PlaySpeed() const {
+    const float t = ServiceTimeCache::Shared().AnimationTimeAll(RoomId, m_idNumber, Id);
+    return t > 0.0f ? 2.0f / (t / 10.0f) : 1.0f;
+}
+
+void Customer::Update() {
+    if (!m_behaviourStop && m_customerBehaviour) m_customerBehaviour->Behave();
+    if (!GetNode()->ActiveInHierarchy()) return;  // went back to the pool this frame
+    if (Animator* animator = FindAnimator()) {
+        animator->SetSpeed(m_curAnimatorControllerType == AnimatorControllerType::Play ? PlaySpeed() : 1.0f);
+    }
+}
+
+void Customer::LateUpdate() {
+    if (!UserDataManager::instance().IsFollowCameraInGuide || EntranceLineId != 0) return;
+    if (Camera* camera = GetNode()->Scene().MainCamera()) camera->GetNode()->LookAt(GetNode()->Position());
+}
+
+const char* Customer::BehaviourName() const {
+    if (!m_customerBehaviour || !GetNode()->ActiveInHierarchy()) return "pooled";
+    const IBehaviour* current = m_customerBehaviour->Current();
+    if (current == &m_customerBehaviour->GetLineUpToDoor()) return "LineUpToDoor";
+    if (current == &m_customerBehaviour->GetLineUpToPay()) return "LineUpToPay";
+    if (current == &m_customerBehaviour->GetPlayInRoom()) return "PlayInRoom";
+    if (current == &m_customerBehaviour->GetLeaveTheRoom()) return "LeaveTheRoom";
+    return "none";
+}

@@ -1,0 +1,74 @@
+#pragma once
+// One visitor with a pet: a pooled scene object driven by CustomerBehaviour. It lines up at
+// the door, pays at a counter, is served at a station, pays again and walks out.
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Vector3.h"
+#include "shop/AnimatorControllerType.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Animator;
+class CustomerBehaviour;
+class Entrance;
+class Machine;
+class PayRoomPoint;
+class WayPointManager;
+
+class Customer : public Behaviour {
+public:
+    Customer();
+    ~Customer() override;
+    std::unique_ptr<Component> Clone() const override;
+
+    std::string Id;
+    int EntranceLineId = 0;
+    int PayPointLineId = 0;
+    Entrance* m_entrance = nullptr;
+    Machine* TargetMachine = nullptr;
+    ::WayPointManager* WayPointManager = nullptr;
+    bool m_isWalkNotRun = true;
+    bool m_behaviourStop = false;
+    float WalkSpeed = 2.0f;
+    float RunSpeed = 2.0f;
+    PayRoomPoint* m_payRoomPoint = nullptr;
+    std::unique_ptr<CustomerBehaviour> m_customerBehaviour;
+    AnimatorControllerType m_curAnimatorControllerType = AnimatorControllerType::Idle;
+    int RoomId = 0;
+    Animator* m_animator = nullptr;
+
+    Entrance* GetEntrance() const { return m_entrance; }
+    int IdNumber() const { return m_idNumber; }
+    // Counts the object's visits (line-ups); a timer of an earlier visit checks it.
+    int Visit() const { return m_visit; }
+
+    void LineUp(const std::string& id, Entrance& entrance, int entranceLineId, ::WayPointManager* wayPointManager);
+    void EnterToPay(PayRoomPoint& target, int payPointLineId);
+    void EnterRoom(int roomId, Machine& targetMachine, bool m_isReverse);
+    void LevelRoom(const std::vector<Vector3>& route);
+    void NoBehaviour() { m_behaviourStop = true; }
+    void PlayComplete();
+    void PayComplete(PayRoomPoint& prp);
+    void SetAnimatorController(AnimatorControllerType type);
+    float Speed() const { return m_isWalkNotRun ? WalkSpeed : RunSpeed; }
+    const std::string& AnimName() const;
+
+    // End of the stand after service: the exit route from here, then LevelRoom.
+    void LeaveRoomNow();
+    // Back into the entrance's pool (deactivated).
+    void ReturnToPool();
+    const char* BehaviourName() const;
+
+protected:
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    Animator* FindAnimator();
+    float PlaySpeed() const;
+
+    int m_idNumber = 0;
+    int m_visit = 0;
+    std::vector<Vector3> m_routeScratch;
+};

@@ -1,0 +1,97 @@
+#include "shop/Machine.h"
+
+#include "config/FluidTemplate.h"
+#include "engine/core/Debuger.h"
+#include "engine/scene/Animator.h"
+#include "engine/scene/SceneManager.h"
+#include "progression/CardManager.h"
+#include "shop/Customer.h"
+#include "shop/MachineRoom.h"
+#include "shop/ServiceTimeCache.h"
+
+void Machine::Init(MachineRoom& room) {
+    m_isBusy = false;
+    m_curCustomer = nullptr;
+    m_machineRoom = &room;
+    HudScheduleTrs = GetNode()->Find("HudScheduleTrs");
+    if (Node* vfx = ModelChild("vfx")) vfx->SetActive(false);
+}
+
+void Machine::EnterCustomer(Customer& customer) {
+    m_isBusy = true;
+    m_curCustomer = &customer;
+}
+
+void Machine::LeaveCustomer() {
+    m_isBusy = false;
+    m_curCustomer = nullptr;
+}
+
+Node* Machine::Model() const { return GetNode()->Find("Model"); }
+
+Node* Machine::ModelInstance() const {
+    Node* model = Model();
+    return model && model->ChildCount() > 0 ? model->GetChild(0) : nullptr;
+}
+
+Node* Machine::ModelChild(std::string_view name) const {
+    Node* instance = ModelInstance();
+    return instance ? instance->Find(name) : nullptr;
+}
+
+void Machine::FlushPeople() {
+    Node* people = ModelChild("People");
+    if (!people) {
+        Debuger::Log("木有");
+        return;
+    }
+    if (!m_machineRoom) return;
+    CardManager& cards = CardManager::instance();
+    const int card = cards.GetCardId_people_byRoomID(m_machineRoom->RoomId);
+    if (card == 0 || !cards.IsGetCard(std::to_string(card))) return;
+    const FluidTemplate* row = FluidTemplate::Tem(card);
+    if (!row) return;
+    SceneManager& scene = GetNode()->Scene();
+    if (!scene.Prefabs().Contains("Prefabs/" + row->model_name)) return;  // keep the old figure
+    if (people->ChildCount() > 0) scene.DestroyImmediate(people->GetChild(0));
+    Node* figure = scene.Instantiate("Prefabs/" + row->model_name, people);
+    if (!figure) return;
+    figure->SetLocalPosition(Vector3::Zero());
+    figure->SetLocalEulerAngles(Vector3::Zero());
+    figure->SetLocalScale(Vector3::One());
+    PlayAnimation(m_lastAnimName != "idle");
+}
+
+Animator* Machine::StaffAnimator() const {
+    Node* people = ModelChild("People");
+    if (!people || people->ChildCount() == 0) return nullptr;
+    return people->GetChild(0)->GetComponentInChildren<Animator>(true);
+}
+
+float Machine::WorkingCycleSeconds() const {
+    if (!m_curCustomer || !m_machineRoom) return 2.0f;
+    return ServiceTimeCache::Shared().AnimationTimeOnce(m_curCustomer->RoomId, m_curCustomer->IdNumber(), m_curCustomer->Id);
+}
+
+void Machine::PlayAnimation(bool isOn) {
+    if (Node* vfx = ModelChild("vfx"); vfx && vfx->ActiveSelf() != isOn) vfx->SetActive(isOn);
+    static const std::string kIdle = "idle";
+    const std::string& state = isOn ? AnimName : kIdle;
+    if (Animator* animator = StaffAnimator()) {
+        const float t = isOn ? WorkingCycleSeconds() : 2.0f;
+        animator->SetSpeed(t > 0.0f ? 2.0f / t : 1.0f);
+        // Called every frame of a service: the state keeps running rather than restarting.
+        if (animator->CurrentState() != state) animator->Play(state);
+    }
+    if (m_lastAnimName != state) m_lastAnimName = state;
+}
+
+void Machine::ChangeModel(Node* model, const Vector3& position, const Vector3& rotation) {
+    Node* modelNode = Model();
+    if (!modelNode || !model) return;
+    SceneManager& scene = GetNode()->Scene();
+    while (modelNode->ChildCount() > 0) scene.DestroyImmediate(modelNode->GetChild(0));
+    model->SetParent(modelNode, false);
+    model->SetLocalPosition(position);
+    model->SetLocalEulerAngles(rotation);
+}

@@ -1,0 +1,18 @@
+#include "shop/Movement.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/Node.h"
+#include "shop/Customer.h"
+#include "shop/ShopMath.h"
+
+void Movement::Move() {
+    Node* node = m_owner->GetNode();
+    const float s = m_owner->Speed() * Time::deltaTime;
+    const Vector3 p = node->Position();
+    const Vector3 next{ShopMath::StepTowards(p.x, Destination.x, s), ShopMath::StepTowards(p.y, Destination.y, s),
+                       ShopMath::StepTowards(p.z, Destination.z, s)};
+    node->SetPosition(next);
+    const Vector3 look{Destination.x, next.y, Destination.z};
+    // Standing on the destination leaves the facing as it was.
+    if (Vector3::SqrDistance(look, next) > ShopMath::kSamePointSqr) node->LookAt(look);
+}

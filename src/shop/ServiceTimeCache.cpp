@@ -1,0 +1,45 @@
+#include "shop/ServiceTimeCache.h"
+
+#include "config/FluidTemplate.h"
+#include "player/UserDataManager.h"
+#include "progression/CardBuff.h"
+#include "progression/CardManager.h"
+
+#include <array>
+#include <cstdlib>
+
+ServiceTimeCache& ServiceTimeCache::Shared() {
+    static ServiceTimeCache cache;
+    return cache;
+}
+
+int ServiceTimeCache::EfficiencyCardLevel(int roomId) {
+    // The efficiency card of a room is fixed by the table: found once per room.
+    static const std::array<int, 6> cardOfRoom = [] {
+        std::array<int, 6> ids{};
+        for (const FluidTemplate* row : FluidTemplate::Dic().Rows()) {
+            if (row->effect_type == static_cast<int>(CardBuff::buff4) && row->effect_area >= 1 && row->effect_area <= 5) {
+                ids[row->effect_area] = std::atoi(row->key.c_str());
+            }
+        }
+        return ids;
+    }();
+    if (roomId < 1 || roomId > 5 || cardOfRoom[roomId] == 0) return 0;
+    const CardStruct* card = CardManager::instance().GetCardById(cardOfRoom[roomId]);
+    return card ? card->Level : 0;
+}
+
+float ServiceTimeCache::AnimationTimeAll(int roomId, int customerId, const std::string& customerKey) {
+    CardManager& cards = CardManager::instance();
+    if (roomId < 1 || roomId > kRooms || customerId < 0) return cards.GetAnimationTimeAll(roomId, customerKey);
+    UserDataManager& user = UserDataManager::instance();
+    const auto& rooms = user.RoomDatas();
+    const int speedLv = roomId <= static_cast<int>(rooms.size()) ? rooms[roomId - 1].main_speed_lv : 0;
+    const float skill = user.SpeedSkillBuff;
+    const int cardLevel = EfficiencyCardLevel(roomId);
+    Entry& e = m_entries[static_cast<std::size_t>((roomId - 1) * kSlots + customerId % kSlots)];
+    if (!e.valid || e.customerId != customerId || e.speedLv != speedLv || e.speedSkill != skill || e.cardLevel != cardLevel) {
+        e = Entry{true, customerId, speedLv, skill, cardLevel, cards.GetAnimationTimeAll(roomId, customerKey)};
+    }
+    return e.value;
+}

@@ -1,0 +1,53 @@
+#include "shop/ShopTouch.h"
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/PanelManager.h"
+#include "shell/GameLife.h"
+
+ShopTouch::State& ShopTouch::S() {
+    static State state;
+    return state;
+}
+
+std::string ShopTouch::OnTouch(SceneManager& scene, Vector2 screenPoint, Vector2 screenSize, int phase) {
+    State& s = S();
+    s.position = screenPoint;
+    s.screenSize = screenSize;
+    switch (phase) {
+        case Press:
+            s.began = true;
+            s.down = true;
+            break;
+        case Move: s.moved = true; break;
+        case Release:
+            s.released = true;
+            s.down = false;
+            break;
+        default: return "none";
+    }
+    const Camera* camera = scene.MainCamera();
+    if (!camera) return "none";
+    const Ray ray = camera->ScreenPointToRay(screenPoint, screenSize.x, screenSize.y);
+    for (int layer : kHitLayers) {
+        if (const auto hit = scene.Raycast(ray, 100.0f, LayerMask::Of(layer))) return "scene:" + hit->node->Path();
+    }
+    return "none";
+}
+
+std::string ShopTouch::HandleSceneTouch(Vector2 referencePoint, int phase) {
+    GameLife* life = GameLife::Current();
+    if (!life) return "none";
+    const Vector2 window = PanelManager::Instance().Scaler().ReferenceToWindow(referencePoint);
+    return OnTouch(life->Scene(), window, {life->ScreenWidth(), life->ScreenHeight()}, phase);
+}
+
+void ShopTouch::Install() { GameLife::SetSceneTouchHandler(&ShopTouch::HandleSceneTouch); }
+
+void ShopTouch::EndFrame() {
+    State& s = S();
+    s.began = s.moved = s.released = false;
+}
+
+void ShopTouch::Reset() { S() = State{}; }

@@ -1,0 +1,113 @@
+#include "MainScreenTestSupport.h"
+#include "panels/UIMainPanel.h"
+#include "panels/UISettingPanel.h"
+#include "engine/ui/UiInputField.h"
+#include "shell/Voice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kPanel = "UISettingPanel/Offset";
+
+class SettingPanel : public MainScreenTest {
+protected:
+    static void OpenPanel() { panels().Open(UISettingPanel::kName, UILevel::Common); }
+};
+
+TEST_F(SettingPanel, SwitchesShowTheStoredChoiceAndFlipIt) {
+    Voice::SetMusic(false, false);
+    Voice::SetVoice(true);
+    OpenPanel();
+    EXPECT_TRUE(Visible(kPanel + "/BtnRedMusic"));
+    EXPECT_FALSE(Visible(kPanel + "/BtnGreenMusic"));
+    EXPECT_FALSE(Visible(kPanel + "/BtnRedSound"));
+    EXPECT_TRUE(Visible(kPanel + "/BtnGreenSound"));
+    EXPECT_FALSE(Visible(kPanel + "/BtnPrivacyPolicy"));
+
+    Click(kPanel + "/BtnRedMusic");
+    EXPECT_TRUE(Voice::GetMusic());
+    EXPECT_FALSE(Visible(kPanel + "/BtnRedMusic"));
+    EXPECT_TRUE(Visible(kPanel + "/BtnGreenMusic"));
+    Click(kPanel + "/BtnGreenMusic");
+    EXPECT_FALSE(Voice::GetMusic());
+    EXPECT_TRUE(Voice::IsPauseBackMusic);
+    EXPECT_FALSE(Visible(kPanel + "/BtnGreenMusic"));  // no second tap on a hidden switch
+
+    Click(kPanel + "/BtnGreenSound");
+    EXPECT_FALSE(Voice::GetVoice());
+    EXPECT_TRUE(Visible(kPanel + "/BtnRedSound"));
+    Click(kPanel + "/BtnRedSound");
+    EXPECT_TRUE(Voice::GetVoice());
+}
+
+TEST_F(SettingPanel, LanguageSwitchRefreshesEveryOpenTextAndTheLanguageButtons) {
+    panels().Open(UIMainPanel::kName, UILevel::Common);
+    OpenPanel();
+    EXPECT_EQ(SpriteOf(kPanel + "/BtnEnglish"), UISettingPanel::kLanguageOn);
+    EXPECT_EQ(SpriteOf(kPanel + "/BtnChinese"), UISettingPanel::kLanguageOff);
+    EXPECT_EQ(TextOf("UIMainPanel/BtnSetting/LabelBg/Text"), "Settings");
+
+    Click(kPanel + "/BtnChinese");
+    EXPECT_EQ(Localization::GetCurrentLangageType(), LanguageType::Chinese);
+    EXPECT_EQ(SpriteOf(kPanel + "/BtnChinese"), UISettingPanel::kLanguageOn);
+    EXPECT_EQ(SpriteOf(kPanel + "/BtnEnglish"), UISettingPanel::kLanguageOff);
+    EXPECT_EQ(TextOf("UIMainPanel/BtnSetting/LabelBg/Text"), "设置");
+    EXPECT_EQ(TextOf("UIMainPanel/Skill/BtnSkill2_cola/LabelBg/Text"), "宠物铃铛");  // hidden ones too
+    EXPECT_EQ(TextOf(kPanel + "/TitleBg/TextTitle"), "设置");
+
+    Click(kPanel + "/BtnEnglish");
+    EXPECT_EQ(TextOf("UIMainPanel/BtnSetting/LabelBg/Text"), "Settings");
+    EXPECT_EQ(SpriteOf(kPanel + "/BtnEnglish"), UISettingPanel::kLanguageOn);
+}
+
+TEST_F(SettingPanel, DeveloperSectionOnlyWithTheDebugSwitch) {
+    OpenPanel();
+    EXPECT_FALSE(Visible("UISettingPanel/Debug"));
+    const std::string coins = user().TotalCoin().GetValue();
+    // Even pressed from code, the hidden controls do nothing.
+    Node("UISettingPanel/Debug/BtnCoin")->GetComponent<UiButton>()->Click();
+    Node("UISettingPanel/Debug/BtnGem")->GetComponent<UiButton>()->Click();
+    EXPECT_EQ(user().TotalCoin().GetValue(), coins);
+    EXPECT_EQ(user().Gem(), 0);
+    panels().Close(UISettingPanel::kName);
+    panels().Update();
+
+    GameGate::isDebug = true;
+    OpenPanel();
+    EXPECT_TRUE(Visible("UISettingPanel/Debug"));
+    Click("UISettingPanel/Debug/BtnCoin");
+    EXPECT_EQ(user().TotalCoin().GetValue(), "10000000000");
+    Click("UISettingPanel/Debug/BtnCoin2");
+    EXPECT_EQ(user().TotalCoin().GetValue(), "100000000010000000000");
+    Click("UISettingPanel/Debug/BtnGem");
+    EXPECT_EQ(user().Gem(), 10000);
+    Click("UISettingPanel/Debug/BtnCoinClear");
+    EXPECT_EQ(user().TotalCoin().GetValue(), "0");
+}
+
+TEST_F(SettingPanel, CoinsForSecondsTakesOnlyAPositiveWholeNumber) {
+    std::string coins;
+    EXPECT_TRUE(UISettingPanel::CoinsForSeconds("100", 2.5, &coins));
+    EXPECT_EQ(coins, "250");
+    EXPECT_TRUE(UISettingPanel::CoinsForSeconds("7200", 2e12, &coins));
+    EXPECT_EQ(coins, "14400000000000000");
+    for (const char* bad : {"", "0", "-5", "12a", "1.5", " 3", "99999999999999999999999"}) {
+        EXPECT_FALSE(UISettingPanel::CoinsForSeconds(bad, 2.5, &coins)) << bad;
+    }
+
+    GameGate::isDebug = true;
+    OpenPanel();
+    Click("UISettingPanel/Debug/BtnAddCoinSec");  // empty field
+    EXPECT_TRUE(panels().IsOpen(UITipsPanel::kName));
+    EXPECT_EQ(TextOf("UITipsPanel/Tips/Content"), UISettingPanel::kBadInputTip);
+    Node("UISettingPanel/Debug/BtnAddCoinSec/InputField")->GetComponent<UiInputField>()->SetText("10");
+    Click("UISettingPanel/Debug/BtnAddCoinSec");
+    std::string expected;
+    ASSERT_TRUE(UISettingPanel::CoinsForSeconds("10", cards().GetIncomeSecWithShopEarn(), &expected));
+    EXPECT_EQ(user().TotalCoin().GetValue(), expected);
+    Play(0.1f);
+    EXPECT_EQ(TextOf("UISettingPanel/Debug/BtnAddCoinSec/TextSec").rfind("每秒收入：", 0), 0u);
+}
+
+}  // namespace

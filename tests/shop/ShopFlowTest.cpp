@@ -1,0 +1,289 @@
+#include "config/FluidTemplate.h"
+#include "progression/CardBuff.h"
+#include "player/CoinManager.h"
+#include "shop/ShopState.h"
+#include "shop/ShopTestSupport.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using ShopFlowTest = ShopTest;
+
+TEST_F(ShopFlowTest, CustomersArriveAfterOneSecondAndThenEveryTenSeconds) {
+    map->Init();
+    std::vector<double> arrivals;
+    int seen = 0;
+    while (Elapsed() < 42.0) {
+        Frame(0.05f);
+        if (entrance().m_createCount > seen) {
+            seen = entrance().m_createCount;
+            arrivals.push_back(Elapsed());
+        }
+    }
+    ASSERT_EQ(arrivals.size(), 5u);
+    EXPECT_NEAR(arrivals[0], 1.1, 0.06);
+    for (std::size_t i = 1; i < arrivals.size(); ++i) EXPECT_NEAR(arrivals[i] - arrivals[i - 1], 10.0, 0.06) << i;
+}
+
+// The whole road of one customer: line, counter, payment, room 2, service, payment, exit.
+TEST_F(ShopFlowTest, OneCustomerPaysTwiceAsTheEconomyPredictsAndGoesBackToThePool) {
+    struct Event {
+        Node* anchor;
+        float value;
+    };
+    std::vector<Event> schedules, numbers;
+    EventMgr::Register<Node*, float>(EventUtil::onShowHudSchedule, this, [&](Node* n, float t) { schedules.push_back({n, t}); });
+    EventMgr::Register<Node*, float>(EventUtil::onShowHudNumber, this, [&](Node* n, float a) { numbers.push_back({n, a}); });
+    map->Init();
+    ASSERT_TRUE(RunUntil([&] { return entrance().m_createCount == 1; }, 2.0f));
+    Timer::DestroyTimer(Entrance::kCreateTimer);  // this customer alone
+    Customer* c = Customers().at(0);
+    EXPECT_STREQ(c->BehaviourName(), "LineUpToDoor");
+    const std::string model = FluidTemplate::Tem(c->Id)->model_name;
+    EXPECT_EQ(c->GetNode()->Parent()->Name(), model);
+
+    ASSERT_TRUE(RunUntil([&] { return std::string(c->BehaviourName()) == "PlayInRoom"; }, 20.0f));
+    PayRoomPoint* counter = payRoom().Points()[0];
+    const float payTime = cards().GetAnimationTimeAll(1, c->Id);
+    const float checkoutPrice = cards().GetTotalIncome(1, c->Id);
+    ASSERT_EQ(schedules.size(), 1u);
+    EXPECT_EQ(schedules[0].anchor, counter->HudPos());
+    EXPECT_FLOAT_EQ(schedules[0].value, payTime);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0].anchor, counter->HudPos());
+    EXPECT_FLOAT_EQ(numbers[0].value, checkoutPrice);
+    EXPECT_NEAR(Coins(), checkoutPrice, 1e-3);
+    EXPECT_EQ(c->RoomId, 2);
+    Machine* station = room(2).m_machines.at(0);
+    EXPECT_TRUE(station->IsBusy());
+    EXPECT_EQ(counter->m_doneCount, 1);
+
+    const float serviceTime = cards().GetAnimationTimeAll(2, c->Id);
+    const float roomPrice = cards().GetTotalIncome(2, c->Id);
+    ASSERT_TRUE(RunUntil([&] { return user().GoneCustomerCount() == 1; }, 10.0f + serviceTime));
+    ASSERT_EQ(schedules.size(), 2u);
+    EXPECT_EQ(schedules[1].anchor, station->HudScheduleTrs);
+    EXPECT_FLOAT_EQ(schedules[1].value, serviceTime);
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_FLOAT_EQ(numbers[1].value, roomPrice);
+    EXPECT_NEAR(Coins(), checkoutPrice + roomPrice, 1e-3);
+    EXPECT_EQ(entrance().m_particleNode->ChildCount(), 1);  // the finished first burst was reused
+    EXPECT_EQ(c->m_curAnimatorControllerType, AnimatorControllerType::Win);
+    EXPECT_TRUE(station->IsBusy());  // still standing at the station
+
+    Run(1.45f);
+    EXPECT_TRUE(station->IsBusy());
+    Run(0.1f);
+    EXPECT_FALSE(station->IsBusy());
+    EXPECT_STREQ(c->BehaviourName(), "LeaveTheRoom");
+    ASSERT_TRUE(RunUntil([&] { return !c->GetNode()->ActiveSelf(); }, 30.0f));
+    EXPECT_EQ(entrance().Pool().FreeCount(model), 1u);
+    const Vector3 street = scene().Find("GameMap/WayPointManager/2")->Position();
+    EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), street), 1e-4f);
+    EventMgr::Unregister<Node*, float>(EventUtil::onShowHudSchedule, this);
+    EventMgr::Unregister<Node*, float>(EventUtil::onShowHudNumber, this);
+}
+
+TEST_F(ShopFlowTest, ABusyShopEarnsWhatItsCustomersPayAndReusesItsObjects) {
+    SetRoom(1, 1, 3);
+    SetRoom(2, 1, 9);
+    SetRoom(3, 1, 9);
+    std::vector<std::pair<Node*, float>> payments;
+    EventMgr::Register<Node*, float>(EventUtil::onShowHudNumber, this, [&](Node* n, float a) { payments.push_back({n, a}); });
+    map->Init();
+    Run(600.0f, 0.1f);
+    EventMgr::Unregister<Node*, float>(EventUtil::onShowHudNumber, this);
+    // Ordinary customer types all pay the same at these levels.
+    const float checkout = cards().GetTotalIncome(1, "1");
+    int atCounters = 0, atStations = 0;
+    double sum = 0;
+    for (const auto& [anchor, amount] : payments) {
+        const bool counter = anchor->Name() == "HudPos";
+        atCounters += counter;
+        atStations += !counter;
+        if (counter) {
+            EXPECT_FLOAT_EQ(amount, checkout);
+        } else {
+            const Machine* station = anchor->Parent()->GetComponent<Machine>();
+            ASSERT_NE(station, nullptr);
+            EXPECT_FLOAT_EQ(amount, cards().GetTotalIncome(station->m_machineRoom->RoomId, "1"));
+        }
+        sum += amount;
+    }
+    EXPECT_EQ(atStations, user().GoneCustomerCount());
+    EXPECT_GE(atStations, 55);  // one arrival per 10 s, nobody kept waiting
+    // Reused objects paid again at the counter on each visit: one counter payment per service,
+    // plus those paid and still waiting for a station.
+    EXPECT_GE(atCounters, atStations);
+    EXPECT_LE(atCounters - atStations, 3);
+    EXPECT_NEAR(Coins(), sum, 1e-2);
+    EXPECT_GT(room(3).m_machines.size(), 0u);
+    // Objects come back to the pool and are handed out again.
+    EXPECT_LT(Customers().size(), static_cast<std::size_t>(entrance().m_createCount) / 2);
+}
+
+TEST_F(ShopFlowTest, TheLineHoldsThirtyAndTheArrivalTimerKeepsRunning) {
+    map->Init();
+    Run(0.2f);
+    for (PayRoomPoint* point : payRoom().Points()) point->GetNode()->SetActive(false);  // nobody leaves the line
+    for (int i = 0; i < 35; ++i) entrance().CreateCustom(false);
+    EXPECT_EQ(entrance().LineLength(), 30);
+    EXPECT_EQ(entrance().m_customerQueue.size(), 30u);
+    EXPECT_TRUE(Timer::GetIsExistTimer(Entrance::kCreateTimer));
+    nlohmann::ordered_json answer;
+    ShopState::FillDerived(scene(), answer);
+    EXPECT_EQ(answer["derived"]["lineLength"], 30);
+    EXPECT_EQ(answer["derived"]["customers"], 30);
+    EXPECT_EQ(answer["derived"]["rooms"], 2);
+    // The 19th customer and later appear at the end of the line.
+    const Vector3 door = entrance().m_door->Position();
+    EXPECT_NEAR(entrance().m_begin->Position().x, door.x + 0.8f * 31, 1e-4);
+    Run(30.0f);
+    const std::vector<Customer*> all = Customers();
+    ASSERT_EQ(all.size(), 30u);
+    for (Customer* c : all) {
+        EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), entrance().GetTargePos(c->EntranceLineId)), 1e-4f)
+            << c->EntranceLineId;
+    }
+    for (Customer* c : all) {
+        if (c->EntranceLineId != 5) continue;
+        EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), door + Vector3(0.8f, 0, 4.0f)), 1e-4f);
+    }
+}
+
+TEST_F(ShopFlowTest, ACounterTakesThreeAndTheHeadOfTheLineWaitsAtTheDoor) {
+    map->Init();
+    Run(0.2f);
+    for (int i = 0; i < 5; ++i) entrance().CreateCustom(false);
+    Run(8.0f);
+    PayRoomPoint* counter = payRoom().Points()[0];
+    EXPECT_EQ(payRoom().OpenCount(), 1);
+    EXPECT_EQ(counter->WaitingCount(), 3);
+    EXPECT_EQ(entrance().m_goneCount, 3);
+    const std::vector<Customer*> all = Customers();
+    Customer* head = all[3];
+    EXPECT_STREQ(head->BehaviourName(), "LineUpToDoor");
+    EXPECT_LT(Vector3::Distance(head->GetNode()->Position(), entrance().m_door->Position()), 1e-4f);
+    // The counter's places run along its spacing from the head place.
+    for (int k = 0; k < 3; ++k) {
+        const Vector3 place = counter->GetNode()->Position() + Vector3(0.75f + 0.5f * k, 0, 0.3f);
+        EXPECT_LT(Vector3::Distance(all[k]->GetNode()->Position(), place), 1e-4f) << k;
+    }
+}
+
+TEST_F(ShopFlowTest, WithEveryStationBusyAPaidCustomerWaitsAndPaysOnlyOnce) {
+    map->Init();
+    Run(0.2f);
+    entrance().CreateCustom(false);
+    entrance().CreateCustom(false);
+    const std::vector<Customer*> all = Customers();
+    ASSERT_TRUE(RunUntil([&] { return all[1]->m_customerBehaviour->GetLineUpToPay().m_isShownCompleteEffect; }, 30.0f));
+    EXPECT_STREQ(all[0]->BehaviourName(), "PlayInRoom");
+    const double coins = Coins();
+    Machine* station = room(2).m_machines.at(0);
+    ASSERT_TRUE(station->IsBusy());
+    EXPECT_EQ(station->m_curCustomer, all[0]);
+    // Waiting many frames at the head of the counter: no second payment.
+    ASSERT_TRUE(RunUntil([&] { return user().GoneCustomerCount() == 1; }, 30.0f));
+    EXPECT_NEAR(Coins() - coins, cards().GetTotalIncome(2, all[0]->Id), 1e-3);
+    EXPECT_STREQ(all[1]->BehaviourName(), "LineUpToPay");
+    // One room is tried per frame in turn: room 2 (index 0) takes it once the index comes round.
+    ASSERT_TRUE(RunUntil([&] { return std::string(all[1]->BehaviourName()) == "PlayInRoom"; }, 3.0f));
+    EXPECT_EQ(station->m_curCustomer, all[1]);
+    EXPECT_EQ(entrance().indextetet, 1);
+}
+
+TEST_F(ShopFlowTest, ARoomOpenedDuringPlayIsBuiltAndServesCustomers) {
+    map->Init();
+    Run(0.2f);
+    EXPECT_FALSE(room(3).GetNode()->ActiveSelf());
+    SetRoom(3, 1);
+    user().SetCurRoomId(3);
+    EventMgr::Notify(EventUtil::onRoomChange, true);
+    EXPECT_TRUE(room(3).GetNode()->ActiveSelf());
+    ASSERT_EQ(room(3).MachineCount(), 1);
+    for (int i = 0; i < 3; ++i) entrance().CreateCustom(false);
+    ASSERT_TRUE(RunUntil([&] { return room(3).m_machines[0]->IsBusy(); }, 40.0f));
+    EXPECT_EQ(room(3).m_machines[0]->m_curCustomer->RoomId, 3);
+}
+
+TEST_F(ShopFlowTest, NothingMovesOrPaysWhileTheGameStandsStill) {
+    map->Init();
+    Run(3.0f);
+    ASSERT_EQ(entrance().m_createCount, 1);
+    Customer* c = Customers().at(0);
+    const Vector3 at = c->GetNode()->Position();
+    const double coins = Coins();
+    Time::timeScale = 0.0f;
+    Run(60.0f);
+    EXPECT_EQ(c->GetNode()->Position(), at);
+    EXPECT_EQ(entrance().m_createCount, 1);
+    EXPECT_EQ(Coins(), coins);
+}
+
+TEST_F(ShopFlowTest, TheIncomeTickPaysTheShoppingAreaOncePerSecond) {
+    user().SetIsOpenLannes(true);
+    map->Init();
+    const float perSecond = user().GetBeverageIncomeSec();
+    ASSERT_GT(perSecond, 0.0f);
+    Run(0.3f);
+    for (PayRoomPoint* point : payRoom().Points()) point->GetNode()->SetActive(false);
+    Run(10.0f);
+    EXPECT_NEAR(user().TotalGetCoinWithPig(), 10 * perSecond, perSecond * 0.01);
+    EXPECT_NEAR(Coins(), 10 * perSecond, perSecond * 0.01);
+}
+
+TEST_F(ShopFlowTest, TheVisitorBuffEndsInTheFrameItRunsOut) {
+    map->Init();
+    user().SetVisitorRateId(1);
+    user().SetVisitorBuffTime(0.01f);
+    Frame(0.02f);
+    EXPECT_EQ(user().VisitorRateId(), 0);
+    EXPECT_EQ(user().VisitorBuffTime(), 0.0f);
+}
+
+TEST_F(ShopFlowTest, TheAddCustomersSkillBringsOneEveryQuarterSecondUpToItsLimit) {
+    map->Init();
+    ASSERT_TRUE(RunUntil([&] { return entrance().m_createCount == 1; }, 2.0f, 0.01f));
+    user().AddPeopleSkillBuff = true;
+    entrance().temp_addPeopleNum = 0;
+    ASSERT_TRUE(RunUntil([&] { return entrance().m_createCount == 2; }, 10.5f, 0.01f));
+    const double start = Elapsed();
+    const int limit = 10 + static_cast<int>(cards().GetCardBuffValue(CardBuff::buff7));
+    int highest = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            highest = std::max(highest, entrance().temp_addPeopleNum);
+            return !user().AddPeopleSkillBuff;
+        },
+        20.0f, 0.01f));
+    // The counter went 1 … limit + 1 on as many quarter-second steps; the next ended the skill.
+    EXPECT_EQ(highest, limit + 1);
+    EXPECT_EQ(entrance().temp_addPeopleNum, 1);
+    const int steps = limit + 1;
+    EXPECT_NEAR(Elapsed() - start, steps * 0.25, steps * 0.01 + 1e-3);
+    EXPECT_FLOAT_EQ(Timer::GetTimer(Entrance::kCreateTimer)->m_timerSpace, 0.25f);  // the ending step's interval
+}
+
+TEST_F(ShopFlowTest, TheTutorialHearsOfTheFirstArrivalPaymentAndService) {
+    user().SetIsOpenGuide(true);
+    std::vector<int> steps;
+    EventMgr::Register<int>(EventUtil::onGuideTriggered, this, [&](int step) { steps.push_back(step); });
+    map->Init();
+    ASSERT_TRUE(RunUntil([&] { return user().GoneCustomerCount() == 1; }, 60.0f));
+    EventMgr::Unregister<int>(EventUtil::onGuideTriggered, this);
+    // Steps 2 and 3 repeat until the tutorial marks them done; step 4 marks itself.
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps.front(), 2);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), 3), steps.end());
+    EXPECT_EQ(steps.back(), 4);
+    EXPECT_TRUE(user().IsOkGuideStep4());
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 4), 1);
+}
+
+}  // namespace
