@@ -26,6 +26,8 @@
 #include "shell/GameConsole.h"
 #include "player/UserDataManager.h"
 #include "services/AdsManager.h"
+#include "services/StarloftHelper.h"
+#include "engine/core/FrameLoop.h"
 #include "shell/Common.h"
 #include "shell/GameStartup.h"
 #include "shell/GameGateBehaviour.h"
@@ -100,7 +102,11 @@ bool GameLife::Start(std::string* error) {
     KymUtils::Start();
     Debuger::Log("*** Authenticate: success = False");
     KymUtils::SetVeskNativeAndroidVersion(2);
+    StarloftHelper::InitFromSettings(m_options.settings);
     AdsManager::Start();
+    AdsManager::SetTracker([](const std::string& event, EActionType action, int placement, ADS_FAILED reason) {
+        StarloftHelper::TrackADS(event, static_cast<int>(action), placement, reason);
+    });
     GameGate::isDebug = m_options.settings.GetBool("debug");
 
     PanelManager& panels = PanelManager::Instance();
@@ -115,6 +121,7 @@ bool GameLife::Start(std::string* error) {
     m_scene->DontDestroyOnLoad(shell);
     m_scene->RegisterScene("GameScene", [this](SceneManager& scene) { BuildGameScene(scene); });
     m_started = true;
+    AddFrameHooks();
     m_scene->LoadScene("GameScene");
     return true;
 }
@@ -184,16 +191,28 @@ void GameLife::InstallGateHooks() {
 
 void GameLife::RunFrame(float unscaledDt) {
     if (!m_started || m_quit) return;
-    GameClock::BeginFrame(unscaledDt);
-    NativeBridge::Instance().DeliverPending();
-    m_scene->Update();
-    AnimSystem::Update();
-    PanelManager::Instance().Update();
-    m_sound->Update();
-    AudioSystem::Instance().Update();
-    m_scene->LateUpdate();
-    if (render) render();
-    m_scene->EndOfFrame();
+    FrameLoop::Main().RunFrame(unscaledDt);
+}
+
+void GameLife::AddFrameHooks() {
+    FrameLoop& loop = FrameLoop::Main();
+    m_frameHooks = {
+        loop.Add(FramePhase::Input, [] { NativeBridge::Instance().DeliverPending(); }),
+        loop.Add(FramePhase::Update,
+                 [this] {
+                     m_scene->Update();
+                     AnimSystem::Update();
+                     PanelManager::Instance().Update();
+                     m_sound->Update();
+                     AudioSystem::Instance().Update();
+                 }),
+        loop.Add(FramePhase::LateUpdate, [this] { m_scene->LateUpdate(); }),
+        loop.Add(FramePhase::Render,
+                 [this] {
+                     if (render) render();
+                 }),
+        loop.Add(FramePhase::EndOfFrame, [this] { m_scene->EndOfFrame(); }),
+    };
 }
 
 int GameLife::Advance(double seconds) {
@@ -255,14 +274,18 @@ void GameLife::SetFocus(bool focus) {
 void GameLife::SetPause(bool pause) {
     if (!m_started) return;
     m_scene->SendApplicationPause(pause);
+    StarloftHelper::OnApplicationPause(pause);
 }
 
 void GameLife::Quit() {
     if (!m_started || m_quit) return;
     m_scene->SendApplicationQuit();
+    StarloftHelper::OnApplicationQuit();
     if (KeyValueStore::Shared().Save()) Debuger::Log("quit: saved");
     else Debuger::LogError("the last save failed: " + KeyValueStore::Shared().LastError());
     PanelManager::Instance().DestroyAll();
+    for (FrameLoop::Handle h : m_frameHooks) FrameLoop::Main().Remove(h);
+    m_frameHooks.clear();
     m_scene.reset();
     m_sound.reset();
     NativeBridge::Instance().SetReceiver(nullptr);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DesktopPlugin;
 class KymSound2D;
@@ -76,6 +77,7 @@ private:
     void BuildGameScene(SceneManager& scene);
     void InstallGateHooks();
     void WireShop();
+    void AddFrameHooks();
     std::string SceneTouchAt(Vector2 point, int phase);
 
     Options m_options;
@@ -86,5 +88,6 @@ private:
     bool m_quit = false;
     bool m_quitRequested = false;
     bool m_uiTookPress = false;
+    std::vector<int> m_frameHooks;
     static inline GameLife* s_current = nullptr;
 };
