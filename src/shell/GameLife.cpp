@@ -30,7 +30,9 @@
 #include "engine/core/FrameLoop.h"
 #include "shell/Common.h"
 #include "shell/GameStartup.h"
+#include "shell/DontDestroyObj.h"
 #include "shell/GameGateBehaviour.h"
+#include "shell/InitializeOnLoad.h"
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
 #include "shell/Voice.h"
@@ -118,11 +120,11 @@ bool GameLife::Start(std::string* error) {
     WireShop();
     m_scene = std::make_unique<SceneManager>();
     Node* shell = m_scene->CreateNode(kShellObjectName);
-    m_scene->DontDestroyOnLoad(shell);
+    shell->AddComponent<DontDestroyObj>();
     m_scene->RegisterScene("GameScene", [this](SceneManager& scene) { BuildGameScene(scene); });
     m_started = true;
     AddFrameHooks();
-    m_scene->LoadScene("GameScene");
+    InitializeOnLoad::Initialize(*m_scene);
     return true;
 }
 
