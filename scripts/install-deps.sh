@@ -15,6 +15,10 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3
   xvfb xauth
+  # installation, man pages and the Debian package
+  help2man librsvg2-bin desktop-file-utils dpkg-dev fakeroot lintian man-db file
+  # fuzzing (make fuzz): clang with libFuzzer
+  clang libclang-rt-14-dev
 )
 
 missing=()
