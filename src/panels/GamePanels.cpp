@@ -4,4 +4,5 @@ void RegisterGamePanels(PanelManager& manager) {
     RegisterMainScreenPanels(manager);
     RegisterRoomPanels(manager);
     RegisterProgressionPanels(manager);
+    RegisterHudPanels(manager);
 }

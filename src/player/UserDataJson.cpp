@@ -319,7 +319,7 @@ SaveResult<UserData> UserDataJson::Read(std::string_view text) {
     json document;
     try {
         document = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also a number no double can hold (1e400)
         return SaveResult<UserData>::Failure(SaveError::NotJson, fmt::format("the record is not JSON: {}", e.what()));
     }
     if (!document.is_object()) {
@@ -335,7 +335,7 @@ SaveResult<std::string> UserDataJson::Indent(std::string_view text) {
     try {
         // ordered_json keeps the saved key order.
         return SaveResult<std::string>::Success(nlohmann::ordered_json::parse(text).dump(2));
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         return SaveResult<std::string>::Failure(SaveError::NotJson,
                                                 fmt::format("the record is not JSON: {}", e.what()));
     }

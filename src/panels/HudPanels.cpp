@@ -1,0 +1,10 @@
+#include "panels/GamePanels.h"
+
+#include "engine/ui/PanelManager.h"
+#include "panels/UIHudPanel.h"
+#include "panels/UITopSubPanel.h"
+
+void RegisterHudPanels(PanelManager& manager) {
+    manager.Register<UITopSubPanel>(UITopSubPanel::kName);
+    manager.Register<UIHudPanel>(UIHudPanel::kName);
+}

@@ -1,0 +1,33 @@
+#include "panels/HudSchedule.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiNode.h"
+#include "panels/HudPlacement.h"
+
+void HudSchedule::Awake() {
+    if (UiNode* fill = Node().Find("value")) value = fill->GetComponent<UiImage>();
+}
+
+float HudSchedule::Fill() const { return value ? value->FillAmount() : 0.0f; }
+
+void HudSchedule::Begin(float time, ::Node* followTrs) {
+    if (value) value->SetFillAmount(0.0f);
+    m_followTrs = followTrs ? followTrs->WeakRef() : std::weak_ptr<::Node>{};
+    m_allTime = time;
+    m_curTime = 0.0f;
+    if (m_allTime <= 0.0f) End();
+}
+
+void HudSchedule::End() {
+    m_allTime = 0.0f;
+    Node().SetActive(false);
+}
+
+void HudSchedule::Update() {
+    if (m_allTime <= 0.0f) return;
+    if (auto follow = m_followTrs.lock()) HudPlacement::PlaceOver(Node(), *follow);
+    m_curTime += Time::deltaTime;
+    if (value) value->SetFillAmount(m_curTime / m_allTime);
+    if (m_allTime <= m_curTime) End();
+}

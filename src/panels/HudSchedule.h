@@ -1,0 +1,36 @@
+#pragma once
+// A progress ring over a working station or counter: fills from 0 to 1 over the given
+// time of scaled game time, following its node, then switches itself off (free for reuse).
+// Expects a child "value" holding the fill image.
+#include "engine/scene/Node.h"
+#include "engine/ui/UiComponent.h"
+
+#include <memory>
+
+class UiImage;
+
+class HudSchedule : public UiComponent {
+public:
+    std::string ComponentName() const override { return "HudSchedule"; }
+
+    // Fill 0, follow the node, run for `time` seconds. A time of zero or less has nothing
+    // to show: the widget ends at once instead of standing still forever.
+    void Begin(float time, ::Node* followTrs);
+    void End();
+
+    bool IsRunning() const { return m_allTime > 0.0f; }
+    float AllTime() const { return m_allTime; }
+    float CurTime() const { return m_curTime; }
+    float Fill() const;
+
+    void Awake() override;
+    void Update() override;
+    std::unique_ptr<UiComponent> Clone() const override { return std::make_unique<HudSchedule>(); }
+
+    UiImage* value = nullptr;
+
+private:
+    float m_allTime = 0.0f;
+    float m_curTime = 0.0f;
+    std::weak_ptr<::Node> m_followTrs;  // the scene may destroy it while the ring runs
+};

@@ -1,0 +1,115 @@
+#include "MainScreenTestSupport.h"
+#include "engine/ui/UiAnimator.h"
+#include "numbers/UnitConversion.h"
+#include "panels/UITopSubPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string kPanel = "UITopSubPanel";
+const std::string kCoin = kPanel + "/Offset/CoinBar/TotalCoin";
+const std::string kGem = kPanel + "/Offset/GemBar/TotalGem";
+const std::string kCoinFx = kPanel + "/Offset/Fx_money2_1";
+const std::string kGemFx = kPanel + "/Offset/Fx_diamond_1";
+
+class TopBar : public MainScreenTest {
+protected:
+    void SetUp() override {
+        MainScreenTest::SetUp();
+        RegisterHudPanels(panels());
+        panels().Scaler().SetWindowSize(1080.0f, 1920.0f);
+    }
+    void TearDown() override {
+        MainScreenTest::TearDown();
+        panels().Scaler().SetWindowSize(1536.0f, 2726.0f);
+    }
+    static UITopSubPanel* OpenBar() { return panels().Open<UITopSubPanel>(kPanel, UILevel::PopUI); }
+    static float Elapsed(const std::string& path) { return Node(path)->GetComponent<UiAnimator>()->Elapsed(); }
+};
+
+TEST_F(TopBar, CoinsShowInShortFormAndFollowEveryChange) {
+    user().SetTotalCoin(BigDecimal("1234567"));
+    user().SetGem(37);
+    ASSERT_NE(OpenBar(), nullptr);
+    EXPECT_EQ(TextOf(kCoin), "1.23m");
+    EXPECT_EQ(TextOf(kGem), "37");
+    EXPECT_TRUE(Visible(kPanel + "/Offset/GemBar/BtnShop"));
+
+    struct Case {
+        const char* coins;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"0", "0"}, Case{"999.99", "999"}, Case{"1000", "1.00k"}, Case{"987654321", "987.65m"},
+                          Case{"12345678901234", "12.34t"}}) {
+        SCOPED_TRACE(c.coins);
+        user().SetTotalCoin(BigDecimal(c.coins));
+        EventMgr::Notify(EventUtil::onCoinChanged);
+        EXPECT_EQ(TextOf(kCoin), c.shown);
+    }
+    user().SetGem(5);  // the setter tells the bar
+    EXPECT_EQ(TextOf(kGem), "5");
+}
+
+TEST_F(TopBar, MoneyEffectsRestartOnEveryGainAndOnlyForCoinsAndDiamonds) {
+    OpenBar();
+    EXPECT_FALSE(Visible(kCoinFx));
+    EXPECT_FALSE(Visible(kGemFx));
+
+    EventMgr::Notify(EventUtil::onShowMoneyVFX, 2, 20);
+    EXPECT_TRUE(Visible(kGemFx));
+    EXPECT_FALSE(Visible(kCoinFx));
+    EXPECT_EQ(TextOf(kGemFx + "/AddGem"), "+20");
+    Play(0.3f);
+    EXPECT_GT(Elapsed(kGemFx), 0.2f);
+    EventMgr::Notify(EventUtil::onShowMoneyVFX, 2, 5);
+    EXPECT_FLOAT_EQ(Elapsed(kGemFx), 0.0f);  // played again from the start
+    EXPECT_EQ(TextOf(kGemFx + "/AddGem"), "+5");
+
+    EventMgr::Notify(EventUtil::onShowMoneyVFX, 1, 0);
+    EXPECT_TRUE(Visible(kCoinFx));
+    EXPECT_EQ(TextOf(kGemFx + "/AddGem"), "+5");
+
+    // Any other type does nothing.
+    Play(0.3f);
+    const float coinAt = Elapsed(kCoinFx);
+    EventMgr::Notify(EventUtil::onShowMoneyVFX, 3, 99);
+    EventMgr::Notify(EventUtil::onShowMoneyVFX, 0, 99);
+    EXPECT_FLOAT_EQ(Elapsed(kCoinFx), coinAt);
+    EXPECT_EQ(TextOf(kGemFx + "/AddGem"), "+5");
+}
+
+TEST_F(TopBar, ANotchMovesTheContentDownAndShowsTheStrip) {
+    struct Case {
+        float width, height;
+        bool notch;
+    };
+    for (const Case& c : {Case{1080.0f, 1920.0f, false}, Case{1536.0f, 2726.0f, false}, Case{1080.0f, 2340.0f, true}}) {
+        SCOPED_TRACE(c.height);
+        panels().Scaler().SetWindowSize(c.width, c.height);
+        OpenBar();
+        EXPECT_FLOAT_EQ(Node(kPanel + "/Offset")->LocalPosition().y, c.notch ? 150.0f : 0.0f);
+        EXPECT_EQ(Visible(kPanel + "/TopBg"), c.notch);
+        // Other panels use the area from y = 400 down; the bar stays above it.
+        const UiRect coin = Node(kPanel + "/Offset/CoinBar")->Rect();
+        EXPECT_NEAR(coin.y, c.notch ? 180.0f : 30.0f, 0.5f);  // lower on the screen below a notch
+        EXPECT_LT(coin.y + coin.height, 400.0f);
+        panels().Close(kPanel);
+        panels().Update();
+    }
+}
+
+TEST_F(TopBar, ClosingRemovesItsTwoListeners) {
+    const std::size_t coinBefore = EventMgr::HandlerCount(EventUtil::onCoinChanged);
+    const std::size_t vfxBefore = EventMgr::HandlerCount(EventUtil::onShowMoneyVFX);
+    OpenBar();
+    EXPECT_EQ(EventMgr::HandlerCount(EventUtil::onCoinChanged), coinBefore + 1);
+    EXPECT_EQ(EventMgr::HandlerCount(EventUtil::onShowMoneyVFX), vfxBefore + 1);
+    panels().Close(kPanel);
+    EXPECT_EQ(EventMgr::HandlerCount(EventUtil::onCoinChanged), coinBefore);
+    EXPECT_EQ(EventMgr::HandlerCount(EventUtil::onShowMoneyVFX), vfxBefore);
+}
+
+}  // namespace
