@@ -10,50 +10,11 @@
 #include <charconv>
 #include <cmath>
 
-UiImage* RoomPanelKit::AddImage(UiNode& node, const std::string& sprite, UiColor colour) {
-    auto* image = node.AddComponent<UiImage>();
-    image->SetSpriteName(sprite);
-    image->SetColor(colour);
-    return image;
-}
-
 UiImage* RoomPanelKit::Image(UiNode& parent, const std::string& name, const std::string& sprite, float x, float y,
                              float w, float h, UiColor colour) {
     UiNode* node = parent.CreateChild(name);
     node->SetTopLeftRect(x, y, w, h);
     return AddImage(*node, sprite, colour);
-}
-
-UiText* RoomPanelKit::Text(UiNode& parent, const std::string& name, float x, float y, float w, float h, float size,
-                           UiColor colour) {
-    UiNode* node = parent.CreateChild(name);
-    node->SetTopLeftRect(x, y, w, h);
-    auto* text = node->AddComponent<UiText>();
-    text->SetFontSize(size);
-    text->SetColor(colour);
-    text->SetWrap(true);
-    return text;
-}
-
-UiText* RoomPanelKit::LocalText(UiNode& parent, const std::string& name, const std::string& key, float x, float y,
-                                float w, float h, float size, UiColor colour) {
-    UiText* text = Text(parent, name, x, y, w, h, size, colour);
-    text->SetLocalizeKey(key);
-    return text;
-}
-
-UiNode* RoomPanelKit::Button(UiNode& parent, const std::string& name, const std::string& sprite, float x, float y,
-                             float w, float h, const std::string& labelKey, float labelSize) {
-    UiNode* node = parent.CreateChild(name);
-    node->SetTopLeftRect(x, y, w, h);
-    AddImage(*node, sprite);
-    node->AddComponent<UiButton>();
-    node->AddComponent<ButtonSoundEffect>();
-    if (!labelKey.empty()) {
-        UiText* label = LocalText(*node, "Text", labelKey, 16.0f, 0.0f, w - 32.0f, h, labelSize, kWhite);
-        label->SetBold(true);
-    }
-    return node;
 }
 
 UiNode* RoomPanelKit::Mask(UiNode& root, float alpha) {

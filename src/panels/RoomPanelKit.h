@@ -4,6 +4,7 @@
 // these panels show.
 #include "engine/ui/UGUIAtlas.h"
 #include "engine/ui/UiGeometry.h"
+#include "panels/MainScreenKit.h"
 
 #include <string>
 
@@ -11,32 +12,20 @@ class UiNode;
 class UiText;
 class UiImage;
 
-class RoomPanelKit {
+// Cards, labels and buttons look as on the main screen; these panels add buy buttons,
+// masks and money texts.
+class RoomPanelKit : public MainScreenKit {
 public:
-    static constexpr UiColor kInk{0.36f, 0.22f, 0.12f, 1.0f};      // dark brown on cream cards
-    static constexpr UiColor kSoftInk{0.52f, 0.40f, 0.30f, 1.0f};  // secondary lines
     static constexpr UiColor kRed{0.86f, 0.18f, 0.16f, 1.0f};      // a locked step's hint
     static constexpr UiColor kBlack{0.0f, 0.0f, 0.0f, 1.0f};
-    static constexpr UiColor kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
     // The two pictures of every buy button.
     static constexpr const char* kGreenButton = "btn_lvse";
     static constexpr const char* kGreyButton = "btn_huise";
 
-    static UiImage* AddImage(UiNode& node, const std::string& sprite, UiColor colour = UiColor::White());
     // An image child laid out at (x, y, w, h) in its parent's top-left space.
     static UiImage* Image(UiNode& parent, const std::string& name, const std::string& sprite, float x, float y,
                           float w, float h, UiColor colour = UiColor::White());
-    // A label child at (x, y, w, h); wraps and centres unless told otherwise.
-    static UiText* Text(UiNode& parent, const std::string& name, float x, float y, float w, float h, float size,
-                        UiColor colour);
-    // The same, showing a text-table entry that follows language switches.
-    static UiText* LocalText(UiNode& parent, const std::string& name, const std::string& key, float x, float y,
-                             float w, float h, float size, UiColor colour);
-    // A button with its picture and click sound; `labelKey` (when given) puts a child
-    // "Text" over it.
-    static UiNode* Button(UiNode& parent, const std::string& name, const std::string& sprite, float x, float y,
-                          float w, float h, const std::string& labelKey = {}, float labelSize = 56.0f);
     // A full-screen dim "Mask" that keeps touches from the shop below.
     static UiNode* Mask(UiNode& root, float alpha = 0.6f);
 
