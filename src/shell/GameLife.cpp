@@ -20,6 +20,9 @@
 #include "panels/UIGrowUpPanel.h"
 #include "panels/UISkillPanel.h"
 #include "shop/GameMap.h"
+#include "shop/ShopPainter.h"
+#include "shell/GameRenderer.h"
+#include "engine/gfx/WorldCanvas.h"
 #include "shop/ShopScene.h"
 #include "shop/ShopState.h"
 #include "shop/ShopTouch.h"
@@ -122,6 +125,9 @@ bool GameLife::Start(std::string* error) {
     Node* shell = m_scene->CreateNode(kShellObjectName);
     shell->AddComponent<DontDestroyObj>();
     m_scene->RegisterScene("GameScene", [this](SceneManager& scene) { BuildGameScene(scene); });
+    GameRenderer::SetWorldPainter([](WorldCanvas& canvas, float width, float height) {
+        if (GameLife* life = GameLife::Current(); life && life->m_scene) ShopPainter::Paint(*life->m_scene, canvas, width, height);
+    });
     m_started = true;
     AddFrameHooks();
     InitializeOnLoad::Initialize(*m_scene);

@@ -2,7 +2,7 @@
 // Draws the shop as the main camera sees it, in output pixels: outdoor ground, the floors and
 // low walls of every room (a fenced building site where a room is not built yet), then the
 // standing things back to front — counters, stations by model and stage, staff, customers
-// with their pets, the investor — each on a soft shadow. Runs before the UI every frame.
+// with their pets, the investor, a thief or a gift to tap — each on a soft shadow. Runs before the UI every frame.
 #include "engine/gfx/GfxTypes.h"
 #include "engine/scene/Vector3.h"
 
@@ -21,7 +21,7 @@ public:
     void Draw(SceneManager& scene, WorldCanvas& canvas, float width, float height);
 
 private:
-    enum class Kind { Station, Counter, Staff, Customer, Investor, DoorPost, SpaPart };
+    enum class Kind { Station, Counter, Staff, Customer, Investor, Thief, Target, DoorPost, SpaPart };
     struct Item {
         float depth = 0.0f;  // screen y of the foot: lower on screen is nearer
         Kind kind = Kind::Station;
@@ -42,6 +42,7 @@ private:
     void CollectFloor(const Node& node, int look, bool built);
     void DrawGround(WorldCanvas& canvas, float width, float height);
     void DrawFloor(WorldCanvas& canvas, const Floor& floor);
+    void DrawReceptionWalls(WorldCanvas& canvas, const Floor& floor);
     void DrawSite(WorldCanvas& canvas, const Floor& floor);
     void DrawWalls(WorldCanvas& canvas, const Floor& floor);
     void DrawBox(WorldCanvas& canvas, float minX, float maxX, float minZ, float maxZ, float height, Rgba front,
@@ -57,6 +58,6 @@ private:
     std::vector<Item> m_items;
     std::vector<Floor> m_floors;
     std::string m_name;  // sprite name being composed, kept to reuse its storage
-    PointF m_door;
+    float m_doorX = 0.0f;
     bool m_hasDoor = false;
 };
