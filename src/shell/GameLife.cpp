@@ -36,6 +36,7 @@
 #include "shell/DontDestroyObj.h"
 #include "shell/GameGateBehaviour.h"
 #include "shell/InitializeOnLoad.h"
+#include "shell/KymApplication.h"
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
 #include "shell/Voice.h"
@@ -91,6 +92,11 @@ bool GameLife::Start(std::string* error) {
     NativeBridge::Instance().SetPlugin(m_plugin);
     NativeBridge::Instance().SetReceiver(&KymUtils::DispatchNativeMessage);
     KymUtils::SetQuitHandler([this] { RequestQuit(); });
+    // The receivers the plugin's broadcast may reach, and no others.
+    KymUtils::RegisterBroadcastReceiver("ApplicationDidEnterBackground",
+                                        [](const std::string&) { KymApplication::ApplicationDidEnterBackground(); });
+    KymUtils::RegisterBroadcastReceiver("ApplicationWillEnterForeground",
+                                        [](const std::string&) { KymApplication::ApplicationWillEnterForeground(); });
 
     const std::string language = m_options.settings.GetString("language");
     Localization::SetSystemLanguage(language);

@@ -4,6 +4,8 @@
 #include "engine/scene/BoxCollider.h"
 #include "engine/scene/CameraRig.h"
 #include "engine/scene/SceneManager.h"
+#include "shop/AroundEnvironment.h"
+#include "shop/CameraCtrl.h"
 #include "shop/Entrance.h"
 #include "shop/GameMap.h"
 #include "shop/MachineRoom.h"
@@ -122,16 +124,24 @@ MachineRoom* BuildRoom(Node& roomsNode, Node& tapAreas, const ShopRoomLayout& r)
 
 void BuildEnvironment(Node& map, const ShopLayout& layout) {
     Node* env = map.CreateChild("Environment");
+    AroundEnvironment* around = env->AddComponent<AroundEnvironment>();
     Node* incompletes = env->CreateChild("Incompletes");
     Node* completes = env->CreateChild("Completes");
     Node* cardAreas = env->CreateChild("CardAreas");
     for (const ShopLookLayout& look : layout.looks) {
         const std::string slot = std::to_string(look.slot);
-        Place(*incompletes, "Incomplete" + slot, look.position);
-        Place(*completes, "Complete" + slot, look.position);
-        Place(*cardAreas, "CardArea" + slot, look.cardArea);
+        const auto index = static_cast<std::size_t>(look.slot);
+        if (around->Incompletes.size() <= index) {
+            around->Incompletes.resize(index + 1, nullptr);
+            around->Completes.resize(index + 1, nullptr);
+            around->CardAreas.resize(index + 1, nullptr);
+        }
+        around->Incompletes[index] = Place(*incompletes, "Incomplete" + slot, look.position);
+        around->Completes[index] = Place(*completes, "Complete" + slot, look.position);
+        around->CardAreas[index] = Place(*cardAreas, "CardArea" + slot, look.cardArea);
     }
     Node* cards = env->CreateChild("CardTrs");
+    around->CardTrs = cards;
     for (const ShopCardGroup& group : layout.cards) {
         Node* g = cards->CreateChild(group.group);
         for (const ShopCardFigure& figure : group.figures) Place(*g, figure.name, figure.position);
@@ -139,7 +149,8 @@ void BuildEnvironment(Node& map, const ShopLayout& layout) {
     Node* richMan = Place(*env, "RichMan", layout.investor);
     richMan->SetLayer(GameMap::kInvestorLayer);
     richMan->AddComponent<BoxCollider>(layout.investorCollider.center, layout.investorCollider.size);
-    Place(*env, "PigBank", layout.pigBank);
+    around->RichMan = richMan;
+    around->PigBank = Place(*env, "PigBank", layout.pigBank);
     Node* shopArea = Place(*env, "ShopArea", layout.shopArea);
     BoxNode(*shopArea, "Floor", layout.shopAreaFloor);
 }
@@ -164,14 +175,18 @@ void BuildRandomEventArea(Node& map, SceneManager& scene, const ShopLayout& layo
     area->CreateChild("Area3Parent");
 }
 
-void BuildCamera(SceneManager& scene, const ShopCameraLayout& c) {
+CameraCtrl* BuildCamera(SceneManager& scene, const ShopCameraLayout& c) {
     CameraRigSettings settings;
     settings.focus = c.focus;
     settings.tiltDegrees = c.tilt;
     settings.yawDegrees = c.yaw;
     settings.distance = c.distance;
     settings.orthographicSize = c.orthographicSize;
-    CameraRig::Build(scene, settings);
+    Node* rig = CameraRig::Build(scene, settings);
+    if (!rig) return nullptr;
+    CameraCtrl* ctrl = rig->AddComponent<CameraCtrl>();
+    ctrl->ApplyLayout(c);
+    return ctrl;
 }
 
 }  // namespace
@@ -187,6 +202,9 @@ GameMap* ShopScene::Build(SceneManager& scene) {
 
 GameMap* ShopScene::Build(SceneManager& scene, const ShopLayout& layout) {
     ShopPrefabs::Register(scene.Prefabs(), layout);
+    // The camera comes first so that its drag handling runs before GameMap's tap check in
+    // each frame: a quick tap after a drag must see the drag mark already cleared.
+    BuildCamera(scene, layout.camera);
     Node* mapNode = scene.CreateNode("GameMap");
     GameMap* map = mapNode->AddComponent<GameMap>();
     Entrance* entrance = BuildEntrance(*mapNode, layout);
@@ -203,6 +221,5 @@ GameMap* ShopScene::Build(SceneManager& scene, const ShopLayout& layout) {
     map->m_skill_3_VFX = Place(*mapNode, "Skill3VFX", layout.skill3Effect);
     map->m_skill_3_VFX->SetActive(false);
     mapNode->CreateChild("Missions");
-    BuildCamera(scene, layout.camera);
     return map;
 }

@@ -18,6 +18,7 @@ std::string ShopTouch::OnTouch(SceneManager& scene, Vector2 screenPoint, Vector2
     switch (phase) {
         case Press:
             s.began = true;
+            s.pressPosition = screenPoint;
             s.down = true;
             break;
         case Move: s.moved = true; break;

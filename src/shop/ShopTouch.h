@@ -27,6 +27,9 @@ public:
     static bool ReleasedThisFrame() { return S().released; }
     static int TouchCount() { return S().down ? 1 : 0; }
     static Vector2 Position() { return S().position; }
+    // Where the current (or last) touch began: a press and the first move can arrive in one
+    // frame, and a drag must count from the press.
+    static Vector2 PressPosition() { return S().pressPosition; }
     static Vector2 ScreenSize() { return S().screenSize; }
     static void EndFrame();
     static void Reset();
@@ -38,6 +41,7 @@ private:
         bool released = false;
         bool down = false;
         Vector2 position;
+        Vector2 pressPosition;
         Vector2 screenSize{1080.0f, 1920.0f};
     };
     static State& S();

@@ -2,6 +2,7 @@
 #include "engine/native/DesktopPlugin.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/store/KeyValueStore.h"
+#include "shell/KymApplication.h"
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
 #include "support/LogCapture.h"
@@ -99,4 +100,18 @@ TEST_F(Facade, DeviceFactsComeFromThePlugin) {
     EXPECT_EQ(KeyValueStore::Shared().GetInt("IsNewVeskAndroidNativeVersion"), 1);
     EXPECT_TRUE(KymUtils::IsAndroidNotchSupport(1080, 2340));
     EXPECT_FALSE(KymUtils::IsAndroidNotchSupport(1080, 1920));
+}
+
+TEST_F(Facade, TheShellsBackgroundAndForegroundEventsAreReachableByName) {
+    int background = 0, foreground = 0;
+    KymApplication::Reset();
+    KymApplication::AddDidEnterBackground([&] { ++background; });
+    KymApplication::AddWillEnterForeground([&] { ++foreground; });
+    KymUtils::RegisterBroadcastReceiver("ApplicationDidEnterBackground",
+                                        [](const std::string&) { KymApplication::ApplicationDidEnterBackground(); });
+    KymUtils::DispatchNativeMessage("0#$#ApplicationDidEnterBackground,#$#56");
+    KymUtils::DispatchNativeMessage("0#$#ApplicationWillEnterForeground,#$#56");  // not registered here
+    EXPECT_EQ(background, 1);
+    EXPECT_EQ(foreground, 0);
+    KymApplication::Reset();
 }

@@ -280,7 +280,10 @@ TEST_F(ShopPartsTest, TapsOpenOnlyOpenRoomsAndReachInvestorAndTargets) {
     const auto tapAt = [&](const Vector3& world, bool drag = false) {
         const Vector3 p = camera->WorldToScreenPoint(world, 1080, 1920);
         ShopTouch::OnTouch(scene(), {p.x, p.y}, {1080, 1920}, ShopTouch::Press);
-        if (drag) user().IsDragCamera = true;
+        if (drag) {  // the camera rig's own drag handling: a step of more than 10 pixels
+            ShopTouch::OnTouch(scene(), {p.x + 30.0f, p.y}, {1080, 1920}, ShopTouch::Move);
+            Frame(0.02f);
+        }
         const std::string hit = ShopTouch::OnTouch(scene(), {p.x, p.y}, {1080, 1920}, ShopTouch::Release);
         Frame(0.02f);
         user().IsDragCamera = false;
@@ -293,6 +296,7 @@ TEST_F(ShopPartsTest, TapsOpenOnlyOpenRoomsAndReachInvestorAndTargets) {
 
     // A target standing in front of the investor: both take the tap.
     Node* richMan = scene().Find("GameMap/Environment/RichMan");
+    richMan->SetActive(true);  // the surroundings keep the investor hidden until its interval passes
     Node* target = scene().Instantiate(ShopPrefabs::kThief, scene().Find("GameMap/RandomEventArea/Area3Parent"));
     target->SetPosition(richMan->Position());
     tapAt(richMan->Position() + Vector3(0, 0.5f, 0));

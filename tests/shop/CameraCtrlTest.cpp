@@ -1,0 +1,172 @@
+// The camera rig's one-finger pan: per-axis ranges, the follow-the-finger direction, the
+// drag mark that keeps a drag's release from counting as a tap on a room.
+#include "ShopTestSupport.h"
+#include "engine/scene/Camera.h"
+#include "shop/CameraCtrl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Touch = CameraCtrl::TouchFrame;
+
+Touch Began(Vector2 p) { return {1, true, false, false, p, p}; }
+Touch Moved(Vector2 p) { return {1, false, true, false, p, {}}; }
+Touch Released(Vector2 p) { return {0, false, false, true, p, {}}; }
+
+}  // namespace
+
+class CameraCtrlTest : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        rig = scene().Find("CameraRoot/CameraRig");
+        ASSERT_NE(rig, nullptr);
+        ctrl = rig->GetComponent<CameraCtrl>();
+        ASSERT_NE(ctrl, nullptr);
+        user().IsDragCamera = false;
+    }
+    // A drag from `from` by `delta` in one step, with the frame time that makes the step whole.
+    void DragOnce(Vector2 from, Vector2 delta) {
+        ctrl->Step(Began(from), 1.0f);
+        ctrl->Step(Moved(from + delta), 1.0f);
+    }
+    Node* rig = nullptr;
+    CameraCtrl* ctrl = nullptr;
+};
+
+TEST_F(CameraCtrlTest, TheShopSceneTakesItsValuesFromTheLayout) {
+    const ShopCameraLayout& c = ShopLayout::Shipped()->camera;
+    EXPECT_FLOAT_EQ(ctrl->speed, c.speed);
+    EXPECT_FLOAT_EQ(ctrl->smooth, c.smooth);
+    EXPECT_FLOAT_EQ(ctrl->left, c.left);
+    EXPECT_FLOAT_EQ(ctrl->right, c.right);
+    EXPECT_FLOAT_EQ(ctrl->down, c.down);
+    EXPECT_FLOAT_EQ(ctrl->up, c.up);
+    EXPECT_EQ(scene().Find("CameraRoot/CameraRig/Main Camera")->GetComponent<Camera>() != nullptr, true);
+}
+
+TEST_F(CameraCtrlTest, DefaultsAtConstruction) {
+    const CameraCtrl fresh;
+    EXPECT_FLOAT_EQ(fresh.speed, -0.0025f);
+    EXPECT_FLOAT_EQ(fresh.smooth, 50.0f);
+    EXPECT_FLOAT_EQ(fresh.up, 2.0f);
+    EXPECT_FLOAT_EQ(fresh.down, -1.5f);
+    EXPECT_FLOAT_EQ(fresh.left, -2.0f);
+    EXPECT_FLOAT_EQ(fresh.right, 4.0f);
+    EXPECT_FALSE(fresh.isDrag);
+}
+
+TEST_F(CameraCtrlTest, OneStepMovesTheRigAgainstTheFingerInXAndWithItInY) {
+    // Screen y grows downward: a finger moving down the screen pulls the view down, so the
+    // rig's y (which moves the view up) rises.
+    struct Case { Vector2 delta; Vector3 expected; };
+    const Case cases[] = {
+        {{100, 0}, {-0.25f, 0, 0}},
+        {{-100, 0}, {0.25f, 0, 0}},
+        {{0, 100}, {0, 0.25f, 0}},
+        {{0, -100}, {0, -0.25f, 0}},
+        {{40, -40}, {-0.1f, -0.1f, 0}},
+    };
+    for (const Case& c : cases) {
+        rig->SetLocalPosition(Vector3::Zero());
+        DragOnce({500, 500}, c.delta);
+        EXPECT_NEAR(rig->LocalPosition().x, c.expected.x, 1e-5f) << c.delta.x << "," << c.delta.y;
+        EXPECT_NEAR(rig->LocalPosition().y, c.expected.y, 1e-5f) << c.delta.x << "," << c.delta.y;
+        EXPECT_FLOAT_EQ(rig->LocalPosition().z, 0.0f);
+        ctrl->Step(Released({0, 0}), 1.0f);
+    }
+}
+
+TEST_F(CameraCtrlTest, EachAxisIsKeptInItsOwnRange) {
+    struct Case { Vector3 start; Vector2 delta; Vector3 expected; };
+    const Case cases[] = {
+        {{3.9f, 0, 0}, {-80, 0}, {3.9f, 0, 0}},      // to 4.1: outside, x stays
+        {{3.9f, 0, 0}, {-20, 0}, {3.95f, 0, 0}},     // to 3.95: allowed
+        {{3.9f, 0, 0}, {-80, -40}, {3.9f, -0.1f, 0}},  // x blocked, y still moves
+        {{0, 1.9f, 0}, {40, 80}, {-0.1f, 1.9f, 0}},    // y to 2.1 blocked, x still moves
+        {{0, -1.5f, 0}, {0, -40}, {0, -1.5f, 0}},    // at `down` itself: downward is outside
+        {{0, -1.5f, 0}, {0, 40}, {0, -1.4f, 0}},     // upward is allowed
+        {{0, 1.9f, 0}, {0, 40}, {0, 2.0f, 0}},       // `up` itself is inside
+        {{-1.9f, 0, 0}, {40, 0}, {-2.0f, 0, 0}},     // `left` itself is inside
+    };
+    for (const Case& c : cases) {
+        rig->SetLocalPosition(c.start);
+        DragOnce({500, 500}, c.delta);
+        EXPECT_NEAR(rig->LocalPosition().x, c.expected.x, 1e-5f) << c.start.x << "," << c.start.y;
+        EXPECT_NEAR(rig->LocalPosition().y, c.expected.y, 1e-5f) << c.start.x << "," << c.start.y;
+        ctrl->Step(Released({0, 0}), 1.0f);
+    }
+}
+
+TEST_F(CameraCtrlTest, TheStepTowardTheCandidateIsFrameTimeTimesSmooth) {
+    ctrl->Step(Began({500, 500}), 0.01f);
+    ctrl->Step(Moved({600, 500}), 0.01f);  // candidate -0.25, factor 0.5
+    EXPECT_NEAR(rig->LocalPosition().x, -0.125f, 1e-5f);
+    ctrl->Step(Moved({600, 500}), 0.01f);  // no movement: the candidate is where the rig is
+    EXPECT_NEAR(rig->LocalPosition().x, -0.125f, 1e-5f);
+}
+
+TEST_F(CameraCtrlTest, OnlyStepsOfMoreThanTenPixelsMarkADrag) {
+    ctrl->Step(Began({500, 500}), 0.016f);
+    for (int i = 1; i <= 30; ++i) ctrl->Step(Moved({500.0f + 10.0f * static_cast<float>(i), 500}), 0.016f);
+    EXPECT_FALSE(user().IsDragCamera);  // 300 pixels in all, but never more than 10 at once
+    ctrl->Step(Moved({811, 500}), 0.016f);
+    EXPECT_TRUE(user().IsDragCamera);
+    ctrl->Step(Released({811, 500}), 0.016f);
+    EXPECT_TRUE(user().IsDragCamera);  // stays until the next touch begins
+    EXPECT_FALSE(ctrl->isDrag);
+    ctrl->Step(Began({100, 100}), 0.016f);
+    EXPECT_FALSE(user().IsDragCamera);
+}
+
+TEST_F(CameraCtrlTest, ATouchThatBeginsOnThePanelsNeverPans) {
+    ctrl->isHitUI = [](Vector2) { return true; };
+    ctrl->Step(Began({500, 500}), 1.0f);
+    for (int i = 1; i <= 5; ++i) ctrl->Step(Moved({500.0f + 50.0f * static_cast<float>(i), 700}), 1.0f);
+    EXPECT_EQ(rig->LocalPosition(), Vector3::Zero());
+    EXPECT_FALSE(user().IsDragCamera);
+    ctrl->Step(Released({750, 700}), 1.0f);
+    // Moves after a release, without a new touch, do not pan either.
+    ctrl->isHitUI = nullptr;
+    ctrl->Step(Moved({900, 900}), 1.0f);
+    EXPECT_EQ(rig->LocalPosition(), Vector3::Zero());
+}
+
+TEST_F(CameraCtrlTest, ADragOverARoomOpensNoPanelButATapStillDoes) {
+    std::vector<std::string> opened;
+    GameMap::Hooks hooks;
+    hooks.openGrowUpPanel = [&](const std::string& id) { opened.push_back(id); };
+    GameMap::SetHooks(hooks);
+    Camera* camera = scene().MainCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vector2 screen{1080.0f, 1920.0f};
+    const auto roomPoint = [&] {
+        const Vector3 p = camera->WorldToScreenPoint(scene().Find("GameMap/TapAreas/2")->Position(), screen.x, screen.y);
+        return Vector2{p.x, p.y};
+    };
+    Vector2 p = roomPoint();
+    ShopTouch::OnTouch(scene(), p, screen, ShopTouch::Press);
+    for (int i = 0; i < 10; ++i) {
+        p = p + Vector2{-15.0f, -15.0f};
+        ShopTouch::OnTouch(scene(), p, screen, ShopTouch::Move);
+        Frame(1.0f / 60.0f);
+    }
+    ShopTouch::OnTouch(scene(), p, screen, ShopTouch::Release);
+    Frame(1.0f / 60.0f);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_GT(rig->LocalPosition().x, 0.0f);
+    EXPECT_LT(rig->LocalPosition().y, 0.0f);
+    // A quick tap (press and release in one frame) right after the drag is a tap again.
+    p = roomPoint();
+    ShopTouch::OnTouch(scene(), p, screen, ShopTouch::Press);
+    ShopTouch::OnTouch(scene(), p, screen, ShopTouch::Release);
+    Frame(1.0f / 60.0f);
+    EXPECT_EQ(opened, std::vector<std::string>{"2"});
+}
+
+TEST_F(CameraCtrlTest, APressAndItsFirstMoveInOneFrameCountFromThePress) {
+    ctrl->Step({1, true, true, false, {600, 500}, {500, 500}}, 1.0f);
+    EXPECT_NEAR(rig->LocalPosition().x, -0.25f, 1e-5f);
+    EXPECT_TRUE(user().IsDragCamera);
+}
