@@ -75,11 +75,24 @@ void QZBrokenNetworkLog::Init(ResendHandler resend) {
 }
 
 void QZBrokenNetworkLog::AddNewLog(std::string text) {
-    // A message carrying the separator would come back from the store in pieces; "+"
-    // only ever stands inside JSON strings, where \u002b reads the same.
+    // A message carrying the separator would come back from the store in pieces. A run of
+    // three or more "+" can only stand inside a JSON string (a number has at most one), where
+    // \u002b reads the same; single pluses, as in 1e+5, stay as they are.
     if (text.find(kSeparator) != std::string::npos) {
         std::string escaped;
-        for (const char c : text) escaped += c == '+' ? std::string("\\u002b") : std::string(1, c);
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t run = 0;
+            while (i + run < text.size() && text[i + run] == '+') ++run;
+            if (run >= 3) {
+                for (std::size_t k = 0; k < run; ++k) escaped += "\\u002b";
+                i += run;
+            } else if (run > 0) {
+                escaped.append(run, '+');
+                i += run;
+            } else {
+                escaped += text[i++];
+            }
+        }
         text = std::move(escaped);
     }
     QueueState& q = Q();

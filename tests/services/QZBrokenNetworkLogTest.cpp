@@ -40,7 +40,8 @@ TEST_F(QueueTest, FullQueueDropsTheOldest) {
 }
 
 TEST_F(QueueTest, MessageWithTheSeparatorSurvivesARestart) {
-    const std::string text = R"({"app":"1150","events":[{"action":"e","time":"1","v1":"a+++b","v2":"+"}]})";
+    // The separator inside a string, a lone "+" in a string and an exponent's "+" outside one.
+    const std::string text = R"({"app":"1150","events":[{"action":"e","time":"1","v1":"a+++b","v2":"+"}],"n":1e+5})";
     Log::Init(nullptr);
     Log::AddNewLog(text);
     Log::Save();
