@@ -3,6 +3,9 @@
 # when it gets SIGTERM.
 set -u
 pawlor="$1"
+# Under the sanitizers the window stack (D-Bus, X drivers) keeps allocations for the life of
+# the process; leaks of our own code are caught by the other tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 xvfb-run -a -s "-screen 0 1080x1920x24" "$pawlor" --data-dir "$dir/data" >"$dir/out.log" 2>&1 &

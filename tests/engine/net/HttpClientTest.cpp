@@ -88,7 +88,7 @@ int ClosedPort() {
     return ntohs(addr.sin_port);
 }
 
-void DeliverUntil(HttpClient& client, const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+void DeliverUntil(HttpClient& client, const std::function<bool()>& done, std::chrono::milliseconds limit = 20000ms) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < end) {
         client.WaitForCompletion(50ms);
