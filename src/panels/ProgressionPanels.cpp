@@ -4,6 +4,7 @@
 #include "panels/UICardPanel.h"
 #include "panels/UIEggPanel.h"
 #include "panels/UIGetCardPanel.h"
+#include "panels/UIGameGuidePanel.h"
 #include "panels/UIGetGiftPanel.h"
 #include "panels/UITaskPanel.h"
 #include "progression/TaskManager.h"
@@ -14,6 +15,7 @@ void RegisterProgressionPanels(PanelManager& manager) {
     manager.Register<UIGetGiftPanel>(UIGetGiftPanel::kName);
     manager.Register<UICardPanel>(UICardPanel::kName);
     manager.Register<UITaskPanel>(UITaskPanel::kName);
+    manager.Register<UIGameGuidePanel>(UIGameGuidePanel::kName);
     // The services behind these panels hook into start-up here, before the record loads.
     TaskManager::Start();
     CardDrawRecovery::Install();

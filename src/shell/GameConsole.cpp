@@ -9,6 +9,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/AnimSystem.h"
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UiTreeReport.h"
 #include "shell/GameLife.h"
@@ -16,6 +17,7 @@
 #include "player/UserDataJson.h"
 #include "player/UserDataManager.h"
 #include "progression/CardManager.h"
+#include "progression/GuideManager.h"
 #include "shell/GameRenderer.h"
 
 #include <chrono>
@@ -159,7 +161,7 @@ void GameConsole::RegisterCommands() {
                             {"timeScale", Time::timeScale}};
         for (const auto& filler : StateFillers()) filler(a);
     });
-    c.Register("tutorial", [](const std::string& args, Json& a) {
+    c.Register("tutorial", [&life](const std::string& args, Json& a) {
         if (args != "skip") throw ConsoleError{"usage: tutorial skip"};
         // The record as a finished tutorial leaves it: every step flag, the whole chain
         // done, the shopping area open; and no tutorial step left on screen.
@@ -170,10 +172,21 @@ void GameConsole::RegisterCommands() {
         user.SetIsOkGuideStep4(true);
         user.SetIsGuideAllOK(true);
         user.SetIsOpenLannes(true);
-        user.IsFollowCameraInGuide = false;
-        PanelManager& panels = PanelManager::Instance();
-        if (panels.IsOpen("UIGameGuidePanel")) panels.Close("UIGameGuidePanel");
+        // No step left on screen or waiting for its gap, and the game running.
+        GuideManager::instance().CloseAll();
         Time::timeScale = 1.0f;
+        if (user.IsFollowCameraInGuide) {
+            // The camera back on its rig, as the step that stops following leaves it.
+            if (Camera* camera = life.Scene().MainCamera()) {
+                Node* node = camera->GetNode();
+                AnimSystem::StopAnim(*node);
+                node->SetLocalRotation(Quaternion::Identity());
+                node->SetLocalPosition(Vector3());
+                if (Node* rig = node->Parent()) rig->SetLocalEulerAngles(user.MainCameraRotateData);
+            }
+            user.IsFollowCameraInGuide = false;
+        }
+        PanelManager& panels = PanelManager::Instance();
         user.SaveUserData();
         // The main screen shows what the finished tutorial unlocked.
         if (panels.IsOpen("UIMainPanel")) {

@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/native/DesktopPlugin.h"
 #include "engine/native/NativeBridge.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/AnimSystem.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/ButtonSoundEffect.h"
 #include "frame/GameGate.h"
 #include "panels/GamePanels.h"
+#include "panels/UIGameGuidePanel.h"
 #include "panels/UIGrowUpPanel.h"
 #include "panels/UISkillPanel.h"
 #include "shop/GameMap.h"
@@ -28,6 +31,7 @@
 #include "shop/ShopTouch.h"
 #include "shell/GameConsole.h"
 #include "player/UserDataManager.h"
+#include "progression/GuideManager.h"
 #include "services/AdsManager.h"
 #include "services/StarloftHelper.h"
 #include "engine/core/FrameLoop.h"
@@ -157,6 +161,18 @@ void GameLife::WireShop() {
         PanelManager::Instance().Open(UISkillPanel::kName, UILevel::Common, data);
     };
     GameMap::SetHooks(std::move(hooks));
+    UIGameGuidePanel::SetSceneHooks(UIGameGuidePanel::SceneHooks{
+        .mainCamera = [this]() -> Node* {
+            Camera* camera = m_scene ? m_scene->MainCamera() : nullptr;
+            return camera ? camera->GetNode() : nullptr;
+        },
+        .showRichMan = [this] {
+            if (GameMap* map = m_scene ? GameMap::Find(*m_scene) : nullptr) map->ShowRichMan();
+        },
+        .resetRichMan = [this] {
+            if (GameMap* map = m_scene ? GameMap::Find(*m_scene) : nullptr) map->ResetRichMan();
+        },
+    });
     ShopTouch::Install();
     static bool fillerAdded = false;
     if (!fillerAdded) {
@@ -182,6 +198,7 @@ void GameLife::InstallGateHooks() {
             SaveCipher{m_options.settings.GetString("save.key"), m_options.settings.GetString("save.iv")});
         UserDataManager::instance().Start();
     };
+    hooks.registerGuide = [] { GuideManager::instance().RegisterEvent(); };
     hooks.initGameMap = [this] {
         if (GameMap* map = GameMap::Find(*m_scene)) map->Init();
     };
@@ -200,6 +217,12 @@ void GameLife::InstallGateHooks() {
         Voice::SetVoice(true);
     };
     hooks.saveUserData = [] { UserDataManager::instance().SaveUserData(); };
+    hooks.recordCameraRig = [this] {
+        Camera* camera = m_scene ? m_scene->MainCamera() : nullptr;
+        if (Node* rig = camera ? camera->GetNode()->Parent() : nullptr) {
+            UserDataManager::instance().MainCameraRotateData = rig->LocalEulerAngles();
+        }
+    };
     GameGate::SetHooks(std::move(hooks));
 }
 

@@ -17,6 +17,7 @@
 #include "shell/UISponsorBreakPanel.h"
 
 #include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -33,7 +34,11 @@ bool IsPermanent(const std::string& name) {
 // Esc: the top panel closes; on the main screen the quit question comes up.
 void OnEscape() {
     auto panels = PanelManager::Instance().Panels();
-    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+    // A tutorial step on screen keeps the panel it points into: closing that would leave
+    // the step without its control and the game paused.
+    const bool guideShown = std::any_of(panels.begin(), panels.end(),
+                                        [](const PanelInfo& p) { return p.visible && p.name == "UIGameGuidePanel"; });
+    for (auto it = panels.rbegin(); it != panels.rend() && !guideShown; ++it) {
         if (it->visible && !IsPermanent(it->name) && it->name != "UITipsPanel") {
             PanelManager::Instance().Close(it->name);
             return;

@@ -122,12 +122,15 @@ void UiRenderer::DrawImage(const UiImage& image, const UiNode& node, RectF rect,
         if (const auto hole = mask->Hole()) {
             // Everything but the hole: four bands around it.
             const RectF h = ToOutput(*hole);
-            const float x0 = std::clamp(h.x, rect.x, rect.x + rect.w), x1 = std::clamp(h.x + h.w, rect.x, rect.x + rect.w);
-            const float y0 = std::clamp(h.y, rect.y, rect.y + rect.h), y1 = std::clamp(h.y + h.h, rect.y, rect.y + rect.h);
-            m_renderer.FillRect({rect.x, rect.y, rect.w, y0 - rect.y}, tint);
-            m_renderer.FillRect({rect.x, y1, rect.w, rect.y + rect.h - y1}, tint);
-            m_renderer.FillRect({rect.x, y0, x0 - rect.x, y1 - y0}, tint);
-            m_renderer.FillRect({x1, y0, rect.x + rect.w - x1, y1 - y0}, tint);
+            // Whole pixels: bands meeting at a fraction leave a bright seam between them.
+            const float left = std::round(rect.x), right = std::round(rect.x + rect.w);
+            const float top = std::round(rect.y), bottom = std::round(rect.y + rect.h);
+            const float x0 = std::clamp(std::round(h.x), left, right), x1 = std::clamp(std::round(h.x + h.w), left, right);
+            const float y0 = std::clamp(std::round(h.y), top, bottom), y1 = std::clamp(std::round(h.y + h.h), top, bottom);
+            m_renderer.FillRect({left, top, right - left, y0 - top}, tint);
+            m_renderer.FillRect({left, y1, right - left, bottom - y1}, tint);
+            m_renderer.FillRect({left, y0, x0 - left, y1 - y0}, tint);
+            m_renderer.FillRect({x1, y0, right - x1, y1 - y0}, tint);
             return;
         }
     }

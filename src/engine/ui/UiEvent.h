@@ -16,6 +16,13 @@ public:
         m_listeners.push_back({handle, std::move(listener)});
         return handle;
     }
+    // Runs before the listeners already added (a tutorial reacting to a control before the
+    // control's own action may close the tutorial).
+    int AddListenerFirst(Listener listener) {
+        const int handle = ++m_nextHandle;
+        m_listeners.insert(m_listeners.begin(), Entry{handle, std::move(listener)});
+        return handle;
+    }
     void RemoveListener(int handle) {
         std::erase_if(m_listeners, [handle](const Entry& e) { return e.handle == handle; });
     }
