@@ -18,6 +18,7 @@
 #include "player/UserDataManager.h"
 #include "progression/CardManager.h"
 #include "progression/GuideManager.h"
+#include "services/IapManager.h"
 #include "shell/GameRenderer.h"
 
 #include <chrono>
@@ -83,6 +84,72 @@ Vector2 ControlCentre(const std::string& path) {
     if (!node->ActiveInHierarchy()) throw ConsoleError{"control is not visible: " + path};
     const UiRect r = node->Rect();
     return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+const char* SkuTypeName(SkuType type) {
+    switch (type) {
+        case SkuType::Consumable: return "Consumable";
+        case SkuType::NonConsumable: return "NonConsumable";
+        case SkuType::Subscription: return "Subscription";
+        case SkuType::Unset: break;
+    }
+    return "Unset";
+}
+
+// Runs frames until the purchase service reports a result (a few frames at most: the
+// desktop store answers at once).
+void AwaitPurchaseResult(GameLife& life, const std::shared_ptr<std::optional<IapResult>>& result, Json& a) {
+    for (int i = 0; i < 10 && !*result; ++i) life.RunFrame(life.FrameDt());
+    if (*result) {
+        a["result"] = IapResultName(**result);
+        a["code"] = static_cast<int>(**result);
+    } else {
+        a["result"] = nullptr;
+    }
+}
+
+// Developer shortcut: no screen of the game offers products, so purchases are started
+// here, and the desktop store's outcome for later purchases is set here.
+void PurchaseCommand(GameLife& life, const std::string& args, Json& a) {
+    static const char* kUsage = "usage: purchase ok|fail|cancel|owned|empty|forged | purchase buy|restore|info SKU";
+    auto w = ConsoleArgs::Words(args);
+    if (w.empty() || w.size() > 2) throw ConsoleError{kUsage};
+    DesktopBilling& store = life.Plugin().Billing();
+    if (w.size() == 1) {
+        DesktopBilling::Outcome outcome;
+        if (!DesktopBilling::ParseOutcome(w[0], &outcome)) throw ConsoleError{kUsage};
+        store.SetOutcome(outcome);
+        a["outcome"] = DesktopBilling::OutcomeName(outcome);
+        return;
+    }
+    const std::string& sku = w[1];
+    if (!IapManager::IsInited()) IapManager::Init();
+    if (w[0] == "info") {
+        const SkuInfo* info = IapManager::GetSkuInfo(sku);
+        if (!info) throw ConsoleError{"no such product: " + sku};
+        a["sku"] = info->identifier;
+        a["valid"] = info->valid;
+        a["type"] = SkuTypeName(info->skuType);
+        a["price"] = info->fullPrice;
+        a["numericPrice"] = info->numericPrice;
+        a["currency"] = info->currency;
+    } else if (w[0] == "buy") {
+        auto result = std::make_shared<std::optional<IapResult>>();
+        IapManager::purchaseFinishDelegate = [result](const std::string&, IapResult r) { *result = r; };
+        IapManager::InAppPurchase(sku);
+        a["sku"] = sku;
+        AwaitPurchaseResult(life, result, a);
+    } else if (w[0] == "restore") {
+        auto result = std::make_shared<std::optional<IapResult>>();
+        IapManager::restoreFinishDelegate = [result](const std::string&, IapResult r) { *result = r; };
+        IapManager::InAppRestore();
+        if (!store.Restore(sku)) throw ConsoleError{"the store sold no " + sku + " to restore"};
+        a["sku"] = sku;
+        AwaitPurchaseResult(life, result, a);
+    } else {
+        throw ConsoleError{kUsage};
+    }
+    a["owned"] = IapManager::IsSkuPuchased(sku);
 }
 
 }  // namespace
@@ -315,6 +382,7 @@ void GameConsole::RegisterCommands() {
         a["online"] = p.GetNetwork() != DesktopPlugin::Network::Offline;
         a["watch"] = p.WatchToEnd();
     });
+    c.Register("purchase", [&life](const std::string& args, Json& a) { PurchaseCommand(life, args, a); });
     c.Register("log", [](const std::string& args, Json& a) {
         long long n = 20;
         auto w = ConsoleArgs::Words(args);

@@ -32,7 +32,9 @@
 #include "shell/GameConsole.h"
 #include "player/UserDataManager.h"
 #include "progression/GuideManager.h"
+#include "services/AbTest.h"
 #include "services/AdsManager.h"
+#include "services/IapManager.h"
 #include "services/StarloftHelper.h"
 #include "engine/core/FrameLoop.h"
 #include "shell/Common.h"
@@ -117,6 +119,10 @@ bool GameLife::Start(std::string* error) {
     KymUtils::Start();
     Debuger::Log("*** Authenticate: success = False");
     KymUtils::SetVeskNativeAndroidVersion(2);
+    // The tracker places the player in the A/B test when it starts and sends the group
+    // with every message. The purchase service is not started here: no screen sells.
+    StarloftHelper::SetHooks({&AbTest::InstallInit, &AbTest::LoginInit, [] { return AbTest::confVersion; }});
+    IapManager::persistentDataPath = dataDir;
     StarloftHelper::InitFromSettings(m_options.settings);
     AdsManager::Start();
     AdsManager::SetTracker([](const std::string& event, EActionType action, int placement, ADS_FAILED reason) {

@@ -11,7 +11,7 @@
 #include <random>
 
 DesktopPlugin::DesktopPlugin(KeyValueStore& store, Network network, std::string channel)
-    : m_store(store), m_network(network), m_channel(std::move(channel)) {
+    : m_store(store), m_network(network), m_channel(std::move(channel)), m_billing(store) {
     m_deviceId = m_store.GetString(kDeviceIdKey, "");
     if (m_deviceId.empty()) {
         m_deviceId = NewUuid();

@@ -1,8 +1,10 @@
 #pragma once
 // The desktop stand-in for the phone plugin. Rewarded videos are a sponsor break: in the
 // window the shell shows a countdown the player may close early; headless, the console's
-// `ads` command decides the outcome. Network state, device facts, the channel, message
+// `ads` command decides the outcome. Purchases go to a stand-in store (DesktopBilling)
+// whose outcome the console's `purchase` command sets. Network state, device facts, the channel, message
 // boxes and the quit dialog are answered from settings and hooks the window loop sets.
+#include "engine/native/DesktopBilling.h"
 #include "engine/native/NativePlugin.h"
 
 #include <functional>
@@ -32,6 +34,8 @@ public:
     void CallActionVoid(int action, const std::string& param) override;
     std::string CallActionRetString(int action, const std::string& param) override;
     void CallActionVoidCallback(int action, int callbackTag, const std::string& param) override;
+    NativeBilling* GetIabHelper() override { return &m_billing; }
+    DesktopBilling& Billing() { return m_billing; }
 
     // What later ad requests meet (the console's `ads` command).
     void SetAdsReady(bool ready) { m_adsReady = ready; }
@@ -78,4 +82,5 @@ private:
     SponsorBreak m_sponsorBreak;
     QuitDialog m_quitDialog;
     MessageBox m_messageBox;
+    DesktopBilling m_billing;
 };

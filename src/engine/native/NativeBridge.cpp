@@ -1,5 +1,7 @@
 #include "engine/native/NativeBridge.h"
 
+#include "engine/core/Debuger.h"
+
 NativeBridge& NativeBridge::Instance() {
     static NativeBridge bridge;
     return bridge;
@@ -19,12 +21,31 @@ void NativeBridge::CallActionVoidCallback(int action, int callbackTag, const std
     if (m_plugin) m_plugin->CallActionVoidCallback(action, callbackTag, param);
 }
 
-void NativeBridge::PostAnswer(std::string message) { m_pending.push_back(std::move(message)); }
+void NativeBridge::PostAnswer(std::string message) { m_pending.push_back({std::string(), std::move(message)}); }
+
+void NativeBridge::PostAnswerTo(const std::string& objectName, std::string message) {
+    m_pending.push_back({objectName, std::move(message)});
+}
+
+void NativeBridge::SetObjectReceiver(const std::string& objectName, Receiver receiver) {
+    if (receiver) m_objectReceivers[objectName] = std::move(receiver);
+    else m_objectReceivers.erase(objectName);
+}
 
 void NativeBridge::DeliverPending() {
-    std::deque<std::string> batch;
+    std::deque<Answer> batch;
     batch.swap(m_pending);
-    for (const std::string& message : batch) {
-        if (m_receiver) m_receiver(message);
+    for (const Answer& answer : batch) {
+        if (answer.objectName.empty()) {
+            if (m_receiver) m_receiver(answer.message);
+            continue;
+        }
+        auto it = m_objectReceivers.find(answer.objectName);
+        if (it == m_objectReceivers.end()) {
+            Debuger::LogWarning("native answer to " + answer.objectName + " dropped: no such object");
+            continue;
+        }
+        const Receiver receiver = it->second;  // the receiver may replace itself
+        receiver(answer.message);
     }
 }

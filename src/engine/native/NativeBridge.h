@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,9 +24,15 @@ public:
 
     // The plugin queues its answers here (any thread is not supported: main thread only).
     void PostAnswer(std::string message);
+    // An answer addressed to another named object than the shell (the billing object
+    // answers the purchase service). Delivered in the same order as every other answer.
+    void PostAnswerTo(const std::string& objectName, std::string message);
 
     using Receiver = std::function<void(const std::string& message)>;
     void SetReceiver(Receiver receiver) { m_receiver = std::move(receiver); }
+    // The object that takes answers addressed to `objectName`; an empty receiver removes
+    // it. Answers to a name nobody took are logged and dropped.
+    void SetObjectReceiver(const std::string& objectName, Receiver receiver);
 
     // Hands every queued answer to the receiver, oldest first. Answers posted while this
     // runs wait for the next frame.
@@ -33,7 +40,12 @@ public:
     std::size_t PendingCount() const { return m_pending.size(); }
 
 private:
+    struct Answer {
+        std::string objectName;  // empty: the shell
+        std::string message;
+    };
     std::shared_ptr<NativePlugin> m_plugin;
-    std::deque<std::string> m_pending;
+    std::deque<Answer> m_pending;
     Receiver m_receiver;
+    std::map<std::string, Receiver> m_objectReceivers;
 };

@@ -104,3 +104,42 @@ TEST_F(DesktopPluginTest, NetworkDeviceFactsAndChannel) {
     EXPECT_EQ(again.DeviceId(), id);  // kept in the store
     EXPECT_EQ(bridge.CallActionRetString(999, ""), "");
 }
+
+TEST_F(DesktopPluginTest, StoreAnswersGoToTheBillingObjectInOrderWithTheShellsAnswers) {
+    std::vector<std::string> billing;
+    auto& bridge = NativeBridge::Instance();
+    bridge.SetObjectReceiver(DesktopBilling::kAnswerObject, [&](const std::string& m) {
+        billing.push_back(m);
+        answers.push_back("billing");
+    });
+    NativeBilling* store = plugin->GetIabHelper();
+    ASSERT_NE(store, nullptr);
+    plugin->Billing().SetOutcome(DesktopBilling::Outcome::Cancelled);
+    bridge.CallActionVoid(51, "k");
+    store->PurchaseItem("gems");
+    store->PurchaseItem("bad##@##name");
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"0#$#k#$#54", "0#$#k#$#53", "0#$#k#$#55", "billing", "billing", "billing"}));
+    EXPECT_EQ(billing, (std::vector<std::string>{"12900##@##0##@##gems", "12110##@##100##@##gems", "12110##@##400##@##"}));
+    EXPECT_FALSE(plugin->Billing().HasBought("gems"));
+    EXPECT_FALSE(plugin->Billing().Restore("gems")) << "never sold";
+
+    plugin->Billing().SetOutcome(DesktopBilling::Outcome::Paid);
+    store->PurchaseItem("gems");
+    Deliver();
+    ASSERT_EQ(billing.size(), 5u);
+    const std::string paid = billing[4];
+    const std::string head = "12110##@##0##@##gems##@##" + std::string(DesktopBilling::kPublicKey) + "##@##";
+    ASSERT_EQ(paid.rfind(head, 0), 0u) << paid;
+    const std::string rest = paid.substr(head.size());
+    const std::string data = rest.substr(0, rest.find("##@##"));
+    const std::string signature = rest.substr(rest.find("##@##") + 5);
+    EXPECT_TRUE(DesktopBilling::CheckReceipt(DesktopBilling::kPublicKey, data, signature).first);
+    EXPECT_FALSE(DesktopBilling::CheckReceipt(DesktopBilling::kPublicKey, data + "x", signature).first);
+    EXPECT_TRUE(plugin->Billing().HasBought("gems"));
+    EXPECT_TRUE(plugin->Billing().Restore("gems"));
+
+    bridge.SetObjectReceiver(DesktopBilling::kAnswerObject, nullptr);
+    answers.clear();
+    Deliver();  // nobody takes them: dropped
+    EXPECT_TRUE(answers.empty());
+}

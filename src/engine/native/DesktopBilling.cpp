@@ -1,0 +1,119 @@
+#include "engine/native/DesktopBilling.h"
+
+#include "engine/core/Debuger.h"
+#include "engine/core/GameClock.h"
+#include "engine/native/NativeBridge.h"
+#include "engine/store/KeyValueStore.h"
+
+#include <openssl/evp.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr const char* kBoughtKeyPrefix = "DesktopStoreBought_";
+
+struct OutcomeName {
+    DesktopBilling::Outcome outcome;
+    const char* name;
+};
+constexpr OutcomeName kOutcomeNames[] = {
+    {DesktopBilling::Outcome::Paid, "ok"},          {DesktopBilling::Outcome::Failed, "fail"},
+    {DesktopBilling::Outcome::Cancelled, "cancel"}, {DesktopBilling::Outcome::AlreadyOwned, "owned"},
+    {DesktopBilling::Outcome::EmptyReceipt, "empty"}, {DesktopBilling::Outcome::ForgedReceipt, "forged"},
+};
+
+}  // namespace
+
+DesktopBilling::DesktopBilling(KeyValueStore& store) : m_store(store) {}
+
+bool DesktopBilling::ParseOutcome(const std::string& text, Outcome* out) {
+    for (const auto& n : kOutcomeNames) {
+        if (text == n.name) {
+            *out = n.outcome;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* DesktopBilling::OutcomeName(Outcome outcome) {
+    for (const auto& n : kOutcomeNames) {
+        if (n.outcome == outcome) return n.name;
+    }
+    return "?";
+}
+
+void DesktopBilling::Answer(int code, int result, const std::string& sku, const std::string& tail) {
+    const std::string sep(kSeparator);
+    NativeBridge::Instance().PostAnswerTo(kAnswerObject,
+                                          std::to_string(code) + sep + std::to_string(result) + sep + sku + tail);
+}
+
+void DesktopBilling::PurchaseItem(const std::string& sku) {
+    if (sku.empty() || sku.find(kSeparator) != std::string::npos) {
+        // Such a name cannot travel in the store's answers; the store refuses it.
+        Debuger::LogWarning("plugin: the store refuses the product name " + sku);
+        Answer(kPurchaseFinished, kResultFailed, "");
+        return;
+    }
+    Answer(kPurchaseUnderWay, 0, sku);
+    switch (m_outcome) {
+        case Outcome::Paid: AnswerPaid(sku, true, false); break;
+        case Outcome::EmptyReceipt: AnswerPaid(sku, false, false); break;
+        case Outcome::ForgedReceipt: AnswerPaid(sku, true, true); break;
+        case Outcome::Failed: Answer(kPurchaseFinished, kResultFailed, sku); break;
+        case Outcome::Cancelled: Answer(kPurchaseFinished, kResultCancelled, sku); break;
+        case Outcome::AlreadyOwned: Answer(kPurchaseFinished, kResultOwned, sku); break;
+    }
+}
+
+void DesktopBilling::AnswerPaid(const std::string& sku, bool withReceipt, bool forged) {
+    std::string data;
+    if (withReceipt) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(GameClock::Now().time_since_epoch());
+        data = "orderId=DESKTOP." + std::to_string(++m_orders) + ";productId=" + sku +
+               ";purchaseTime=" + std::to_string(ms.count());
+    }
+    std::string signature = Sign(kPublicKey, data);
+    if (forged) signature[0] = signature[0] == '0' ? '1' : '0';
+    m_store.SetInt(kBoughtKeyPrefix + sku, 1);
+    m_store.Save();
+    const std::string sep(kSeparator);
+    Answer(kPurchaseFinished, kResultPaid, sku, sep + kPublicKey + sep + data + sep + signature);
+}
+
+void DesktopBilling::FinishTransaction(const std::string& sku) { Debuger::Log("plugin: transaction finished " + sku); }
+
+bool DesktopBilling::HasBought(const std::string& sku) const { return m_store.GetInt(kBoughtKeyPrefix + sku, 0) == 1; }
+
+bool DesktopBilling::Restore(const std::string& sku) {
+    if (!HasBought(sku)) {
+        Debuger::Log("plugin: the store sold no " + sku + " to restore");
+        return false;
+    }
+    Answer(kPurchaseUnderWay, 0, sku);
+    AnswerPaid(sku, true, false);
+    return true;
+}
+
+std::string DesktopBilling::Sign(const std::string& publicKey, const std::string& purchaseData) {
+    const std::string text = publicKey + "\n" + purchaseData;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "0";
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 0xf];
+    }
+    return out;
+}
+
+std::pair<bool, std::string> DesktopBilling::CheckReceipt(const std::string& publicKey, const std::string& purchaseData,
+                                                          const std::string& signature) {
+    if (purchaseData.empty()) return {false, "Error code = in_app_arr_empty"};
+    if (signature != Sign(publicKey, purchaseData)) return {false, "Error code = signature_mismatch"};
+    return {true, ""};
+}
