@@ -6,6 +6,7 @@
 #include "panels/UIOfflineRewardPanel.h"
 #include "panels/UISettingPanel.h"
 #include "panels/UISkillPanel.h"
+#include "panels/UIWelfarePanel.h"
 #include "player/UserDataManager.h"
 #include "shell/GameConsole.h"
 
@@ -15,6 +16,7 @@ void RegisterMainScreenPanels(PanelManager& manager) {
     manager.Register<UISettingPanel>(UISettingPanel::kName);
     manager.Register<UIOfflineRewardPanel>(UIOfflineRewardPanel::kName);
     manager.Register<UIOfflineManager>(UIOfflineManager::kName);
+    manager.Register<UIWelfarePanel>(UIWelfarePanel::kName);
     // The console's `state` shows the running skills (they are never saved, so the
     // record cannot show them).
     static const bool skillState = [] {

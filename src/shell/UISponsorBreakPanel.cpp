@@ -5,7 +5,11 @@
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/VideoPlayer.h"
+#include "shell/GeneratedVideo.h"
+#include "shell/UIVideoPlayer.h"
 
 #include <cmath>
 
@@ -40,9 +44,12 @@ void UISponsorBreakPanel::BuildAsset(UiNode& root) {
     title->SetTopLeftRect(80.0f, 80.0f, 1040.0f, 160.0f);
     AddText(*title, 84.0f, {0.35f, 0.2f, 0.1f, 1.0f})->SetBold(true);
 
-    UiNode* icon = card->CreateChild("Icon");
-    icon->SetTopLeftRect(470.0f, 260.0f, 260.0f, 260.0f);
-    icon->AddComponent<UiImage>()->SetSpriteName("icon_diamond");
+    // The sponsor's clip, played over and over while the break runs.
+    UiNode* video = card->CreateChild("Video");
+    video->SetTopLeftRect(333.0f, 250.0f, 534.0f, 300.0f);
+    video->AddComponent<UiRawImage>();
+    video->AddComponent<VideoPlayer>()->isLooping = true;
+    video->AddComponent<UIVideoPlayer>()->UGUI = UIMode::RawImage;
 
     UiNode* countdown = card->CreateChild("TextCountdown");
     countdown->SetTopLeftRect(80.0f, 560.0f, 1040.0f, 220.0f);
@@ -66,6 +73,10 @@ void UISponsorBreakPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
         close->onClick().AddListener([this] { Finish(false); });
     }
     ShowCountdown();
+    if (auto* player = FindComponent<VideoPlayer>("Card/Video")) {
+        player->SetClip(GeneratedVideo::SponsorBreak());
+        player->Play();
+    }
 }
 
 void UISponsorBreakPanel::ShowCountdown() {

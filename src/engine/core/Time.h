@@ -9,4 +9,7 @@ struct Time {
     static inline double unscaledTime = 0.0;  // unscaled seconds since this process life began
     static inline double time = 0.0;          // scaled seconds since this process life began
     static inline long long frameCount = 0;
+    // Length of one fixed simulation step: scripts that move by a fixed amount per step
+    // accumulate deltaTime and step this often (so they stand still at time scale 0).
+    static inline float fixedDeltaTime = 0.02f;
 };

@@ -5,12 +5,15 @@
 #include "engine/gfx/SpriteFactory.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiNode.h"
+#include "engine/ui/UiRawImage.h"
+#include "engine/ui/UiRectMask.h"
 #include "engine/ui/UiScrollRect.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTouchMask.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -77,6 +80,7 @@ RectF UiRenderer::ToOutput(const UiRect& r) const {
 
 void UiRenderer::Draw(const UiNode& canvas, const UiCanvasScaler& scaler) {
     m_nodesDrawn = 0;
+    std::erase_if(m_pictures, [](const UploadedPicture& p) { return p.source.expired(); });
     // The same letterboxing as the scaler, measured in output pixels (a high-DPI window
     // has more pixels than the points the scaler was told).
     m_scaler = scaler;
@@ -98,6 +102,9 @@ void UiRenderer::DrawNode(const UiNode& node, float alpha) {
         if (const auto* image = dynamic_cast<const UiImage*>(component.get())) {
             DrawImage(*image, node, rect, alpha);
             drew = true;
+        } else if (const auto* raw = dynamic_cast<const UiRawImage*>(component.get())) {
+            DrawRawImage(*raw, rect, alpha);
+            drew = true;
         }
     }
     for (const auto& component : node.Components()) {
@@ -107,7 +114,7 @@ void UiRenderer::DrawNode(const UiNode& node, float alpha) {
         }
     }
     m_nodesDrawn += drew ? 1 : 0;
-    const bool clips = node.GetComponent<UiScrollRect>() != nullptr;
+    const bool clips = node.GetComponent<UiScrollRect>() != nullptr || node.GetComponent<UiRectMask>() != nullptr;
     if (clips) m_renderer.PushClip(rect);
     for (const auto& child : node.Children()) DrawNode(*child, alpha);
     if (clips) m_renderer.PopClip();
@@ -133,6 +140,16 @@ void UiRenderer::DrawImage(const UiImage& image, const UiNode& node, RectF rect,
             m_renderer.FillRect({x1, y0, right - x1, y1 - y0}, tint);
             return;
         }
+    }
+    if (const auto& picture = image.Sprite().texture) {
+        RectF dst = rect;
+        if (image.PreserveAspect()) {
+            const float k = std::min(rect.w / static_cast<float>(picture->Width()), rect.h / static_cast<float>(picture->Height()));
+            dst = {rect.x + (rect.w - picture->Width() * k) / 2, rect.y + (rect.h - picture->Height() * k) / 2,
+                   picture->Width() * k, picture->Height() * k};
+        }
+        if (TexturePtr t = PictureTexture(picture)) m_renderer.DrawTexture(*t, dst, tint, fill);
+        return;
     }
     if (image.SpriteName().empty()) {
         m_renderer.FillRect(PartOf(rect, fill), tint);
@@ -179,4 +196,26 @@ void UiRenderer::DrawText(const UiText& text, RectF rect, float alpha) {
     const float a = alpha * std::clamp(text.Color().a, 0.0f, 1.0f);
     if (a <= 0.0f) return;
     m_renderer.Text().Draw(text.Text(), StyleFor(text, m_scale), rect, a);
+}
+
+void UiRenderer::DrawRawImage(const UiRawImage& image, RectF rect, float alpha) {
+    const Rgba tint = ToRgba(image.Color(), alpha);
+    if (tint.a == 0 || rect.IsEmpty() || !image.Texture()) return;
+    if (TexturePtr t = PictureTexture(image.Texture())) m_renderer.DrawTexture(*t, rect, tint);
+}
+
+TexturePtr UiRenderer::PictureTexture(const std::shared_ptr<const UiTexture>& picture) {
+    auto it = std::find_if(m_pictures.begin(), m_pictures.end(),
+                           [&](const UploadedPicture& p) { return p.source.lock() == picture; });
+    if (it != m_pictures.end() && it->version == picture->Version()) return it->texture;
+    PixelImage pixels(picture->Width(), picture->Height());
+    std::memcpy(pixels.Data(), picture->Data(), static_cast<std::size_t>(picture->Width()) * picture->Height() * 4);
+    TexturePtr texture = m_renderer.CreateTexture(pixels);
+    if (it == m_pictures.end()) {
+        m_pictures.push_back({picture, picture->Version(), texture});
+    } else {
+        it->version = picture->Version();
+        it->texture = texture;
+    }
+    return texture;
 }

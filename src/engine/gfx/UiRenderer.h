@@ -2,16 +2,25 @@
 // Draws the UI tree: every active node back to front in tree order (the panel manager's
 // canvas holds its layers back to front), images with their sprite, tint, alpha and fill,
 // then texts, scaled from reference pixels to the output with the canvas scaler's
-// letterboxing. Scroll viewports clip their content; a touch mask is drawn around its hole.
+// letterboxing. Scroll viewports and rect masks clip their content; a touch mask is drawn
+// around its hole. Pictures from memory (raw images, video-frame sprites) are uploaded as
+// textures when they change and dropped once nothing shows them.
 #include "engine/gfx/GfxTypes.h"
 #include "engine/gfx/TextRenderer.h"
+#include "engine/gfx/Texture.h"
 #include "engine/ui/UiCanvasScaler.h"
 #include "engine/ui/UiGeometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class Renderer;
 class UiNode;
 class UiImage;
 class UiText;
+class UiRawImage;
+class UiTexture;
 
 class UiRenderer {
 public:
@@ -37,6 +46,9 @@ private:
     void DrawNode(const UiNode& node, float alpha);
     void DrawImage(const UiImage& image, const UiNode& node, RectF rect, float alpha);
     void DrawText(const UiText& text, RectF rect, float alpha);
+    void DrawRawImage(const UiRawImage& image, RectF rect, float alpha);
+    // A picture from memory (a video frame) as a texture, uploaded again only after it changed.
+    TexturePtr PictureTexture(const std::shared_ptr<const UiTexture>& picture);
     RectF ToOutput(const UiRect& r) const;
 
     Renderer& m_renderer;
@@ -44,4 +56,10 @@ private:
     float m_scale = 1.0f;
     int m_nodesDrawn = 0;
     bool m_measurerInstalled = false;
+    struct UploadedPicture {
+        std::weak_ptr<const UiTexture> source;
+        std::uint64_t version = 0;
+        TexturePtr texture;
+    };
+    std::vector<UploadedPicture> m_pictures;  // pictures gone from the UI are dropped each frame
 };

@@ -51,7 +51,7 @@ UiSprite UGUIAtlas::GetSprite(AtlasType type, const std::string& spriteName) {
         Debuger::LogWarning("UGUIAtlas: no sprite \"" + spriteName + "\" in " + atlas.path);
         return {};
     }
-    return UiSprite{spriteName, std::string(TypeName(type)), 0.0f, 0.0f};
+    return UiSprite{spriteName, std::string(TypeName(type)), 0.0f, 0.0f, nullptr};
 }
 
 void UGUIAtlas::SetLoader(AtlasLoader loader) {

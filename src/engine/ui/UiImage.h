@@ -18,7 +18,7 @@ public:
     const UiSprite& Sprite() const { return m_sprite; }
     const std::string& SpriteName() const { return m_sprite.name; }
     void SetSprite(UiSprite sprite) { m_sprite = std::move(sprite); }
-    void SetSpriteName(std::string name) { m_sprite = UiSprite{std::move(name), {}, 0, 0}; }
+    void SetSpriteName(std::string name) { m_sprite = UiSprite{std::move(name), {}, 0, 0, nullptr}; }
     // Sizes the node to the sprite's native size (nothing when it has none).
     void SetNativeSize();
 

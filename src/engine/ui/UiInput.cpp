@@ -6,6 +6,7 @@
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiScrollRect.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiToggle.h"
 
 #include <exception>
@@ -79,7 +80,9 @@ UiInput::Handlers UiInput::HandlersOf(UiNode* hit) {
             (n->GetComponent<UiButton>() || n->GetComponent<UiToggle>() || n->GetComponent<UiInputField>())) {
             handlers.click = n->WeakRef();
         }
-        if (handlers.drag.expired() && n->GetComponent<UiScrollRect>()) handlers.drag = n->WeakRef();
+        if (handlers.drag.expired() && (n->GetComponent<UiScrollRect>() || n->GetComponent<UiSlider>())) {
+            handlers.drag = n->WeakRef();
+        }
     }
     if (auto click = handlers.click.lock()) {
         handlers.receiver = click;
@@ -115,7 +118,15 @@ UiTouchResult UiInput::Press(Vector2 point) {
     m_pressPoint = point;
     m_lastPoint = point;
     if (auto click = m_press.click.lock()) PointerDown(*click);
+    SlideTo(point);
     return Current();
+}
+
+// A slider follows the finger from the press on, without waiting for a drag.
+void UiInput::SlideTo(Vector2 point) {
+    auto drag = m_press.drag.lock();
+    auto* slider = drag ? drag->GetComponent<UiSlider>() : nullptr;
+    if (slider && slider->Interactable()) Guarded(*drag, "slide", [slider, point] { slider->SetValueAt(point); });
 }
 
 UiTouchResult UiInput::Move(Vector2 point) {
@@ -129,6 +140,7 @@ UiTouchResult UiInput::Move(Vector2 point) {
             if (auto* scroll = drag->GetComponent<UiScrollRect>()) scroll->OnDrag(point - m_lastPoint);
         }
     }
+    SlideTo(point);
     if (m_dragging) m_lastPoint = point;
     return Current();
 }

@@ -61,12 +61,13 @@ public:
 private:
     struct Handlers {
         std::weak_ptr<UiNode> click;  // node with the button or toggle
-        std::weak_ptr<UiNode> drag;   // node with the scroll rect
+        std::weak_ptr<UiNode> drag;   // node with the scroll rect or slider
         std::weak_ptr<UiNode> receiver;
     };
     static Handlers HandlersOf(UiNode* hit);
     static std::string PathOf(const std::weak_ptr<UiNode>& node);
     UiTouchResult Current() const;
+    void SlideTo(Vector2 point);
 
     UiNode* m_root;
     float m_dragThreshold = 30.0f;

@@ -3,6 +3,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiScrollRect.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiToggle.h"
 #include "engine/ui/UiToggleGroup.h"
@@ -362,4 +363,33 @@ TEST(UiInputField, TapFocusesTypingFiltersAndTappingElsewhereBlurs) {
     input.Tap({200, 150});
     input.Backspace();
     EXPECT_EQ(field->Text(), "每");
+}
+
+TEST_F(UiInputTest, SlidersFollowTheFingerFromThePressOnInWholeSteps) {
+    UiSlider* slider = nullptr;
+    Define("Video", [&slider](UiNode& root) {
+        UiNode* node = root.CreateChild("Slider");
+        node->SetTopLeftRect(100, 1000, 1000, 80);
+        node->AddComponent<UiImage>();
+        slider = node->AddComponent<UiSlider>();
+        slider->SetMaxValue(10.0f);
+        slider->SetWholeNumbers(true);
+    });
+    m_manager.Open("Video");
+    std::vector<float> seen;
+    slider->onValueChanged().AddListener([&seen](float v) { seen.push_back(v); });
+
+    UiInput& input = m_manager.Input();
+    EXPECT_EQ(input.Press({420, 1040}).hitPath, "Video/Slider");
+    EXPECT_EQ(slider->Value(), 3.0f);  // 32 % of the way, rounded
+    input.Move({440, 1040});
+    EXPECT_EQ(seen, (std::vector<float>{3.0f})) << "a move within the same step changes nothing";
+    input.Move({2000, 1040});  // beyond the right end
+    input.Release({2000, 1040});
+    EXPECT_EQ(slider->Value(), 10.0f);
+
+    slider->SetInteractable(false);
+    Tap(150, 1040);
+    EXPECT_EQ(slider->Value(), 10.0f);
+    EXPECT_EQ(seen, (std::vector<float>{3.0f, 10.0f}));
 }
