@@ -18,8 +18,10 @@
 #include "frame/GameGate.h"
 #include "panels/GamePanels.h"
 #include "panels/UIGrowUpPanel.h"
+#include "panels/UIRandomEventPanel.h"
 #include "panels/UISkillPanel.h"
 #include "shop/GameMap.h"
+#include "shop/RandomEventManager.h"
 #include "shop/ShopPainter.h"
 #include "shell/GameRenderer.h"
 #include "engine/gfx/WorldCanvas.h"
@@ -157,6 +159,10 @@ void GameLife::WireShop() {
         PanelManager::Instance().Open(UISkillPanel::kName, UILevel::Common, data);
     };
     GameMap::SetHooks(std::move(hooks));
+    RandomEventManager::SetOfferOpener([](const std::string& key) {
+        PanelManager::Instance().Open(UIRandomEventPanel::kName, UILevel::Common,
+                                      std::make_shared<UIRandomEventPanelData>(key));
+    });
     ShopTouch::Install();
     static bool fillerAdded = false;
     if (!fillerAdded) {
