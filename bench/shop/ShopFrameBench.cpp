@@ -4,8 +4,12 @@
 // per frame, frame time per customer (roughly flat when the cost is linear) and the heap
 // allocations per frame (all, and in quiet frames: those without an
 // arrival step, a coin gain or a timer firing).
+// BM_BusyShopFrameWithHud runs the same frames with the HUD panel open over the shop and
+// the interface's frame step (panel tree, tweens) as the game runs them.
 // Goals: time per frame linear in the number of customers; no allocation in frames
-// without an arrival or payment (allocsPerQuietFrame 0).
+// without an arrival or payment (allocsPerQuietFrame 0). What quiet frames still allocate is
+// a first sight: a service time computed once per room and customer type, a timer that fired
+// and was scheduled again in the same frame.
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debuger.h"
 #include "engine/core/Random.h"
@@ -15,6 +19,10 @@
 #include "frame/EventMgr.h"
 #include "frame/EventUtil.h"
 #include "frame/Timer.h"
+#include "engine/ui/AnimSystem.h"
+#include "engine/ui/PanelManager.h"
+#include "panels/GamePanels.h"
+#include "panels/UIHudPanel.h"
 #include "player/UserDataManager.h"
 #include "progression/CardManager.h"
 #include "shell/KymSound2D.h"
@@ -48,7 +56,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 struct BusyShop {
-    explicit BusyShop(int stations) {
+    BusyShop(int stations, bool withHud) : hud(withHud) {
         Debuger::EnableLog = false;
         static const bool audio = [] {
             AudioSystem::Instance().Open(true);
@@ -68,11 +76,21 @@ struct BusyShop {
         for (int id = 1; id <= 5; ++id) rooms.push_back({std::to_string(id), 1, id == 1 ? (stations + 1) / 2 : stations, 1});
         scene = std::make_unique<SceneManager>();
         map = ShopScene::Build(*scene);
+        if (hud) {
+            PanelManager& panels = PanelManager::Instance();
+            if (!panels.IsRegistered(UIHudPanel::kName)) RegisterHudPanels(panels);
+            panels.Scaler().SetWindowSize(1080.0f, 1920.0f);
+            panels.Open(UIHudPanel::kName, UILevel::AnimationUnderPage);
+        }
         Frame();
         map->Init();
         for (int i = 0; i < 60 * 400; ++i) Frame();  // fill the shop
     }
     ~BusyShop() {
+        if (hud) {
+            PanelManager::Instance().DestroyAll();
+            PanelManager::Instance().Update();
+        }
         scene.reset();
         Timer::DestroyAllTimer();
         Debuger::EnableLog = true;
@@ -85,16 +103,21 @@ struct BusyShop {
         Time::time += Time::deltaTime;
         Timer::Update();
         scene->Update();
+        if (hud) {
+            AnimSystem::Update();
+            PanelManager::Instance().Update();
+        }
         scene->LateUpdate();
         scene->EndOfFrame();
     }
+    bool hud = false;
     std::unique_ptr<KymSound2D> sound;
     std::unique_ptr<SceneManager> scene;
     GameMap* map = nullptr;
 };
 
-void BM_BusyShopFrame(benchmark::State& state) {
-    BusyShop shop(static_cast<int>(state.range(0)));
+void RunBusyShop(benchmark::State& state, bool withHud) {
+    BusyShop shop(static_cast<int>(state.range(0)), withHud);
     double frameNs = 0;
     long long customers = 0, frames = 0, quietFrames = 0, quietAllocs = 0, allAllocs = 0, payments = 0;
     // Every coin gain (payments, the income tick) raises onCoinChanged.
@@ -128,6 +151,9 @@ void BM_BusyShopFrame(benchmark::State& state) {
     state.counters["nsPerCustomer"] = frameNs / static_cast<double>(customers);
     state.counters["quietFrames"] = static_cast<double>(quietFrames) / static_cast<double>(frames);
 }
+void BM_BusyShopFrame(benchmark::State& state) { RunBusyShop(state, false); }
+void BM_BusyShopFrameWithHud(benchmark::State& state) { RunBusyShop(state, true); }
 BENCHMARK(BM_BusyShopFrame)->Arg(1)->Arg(3)->Arg(6)->Arg(9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyShopFrameWithHud)->Arg(1)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,4 +8,4 @@ void RegisterGamePanels(PanelManager& manager);
 void RegisterMainScreenPanels(PanelManager& manager);  // main panel, skills, welfare, settings, offline, manager
 void RegisterRoomPanels(PanelManager& manager);        // upgrade panels, shop centre, leaflets, statistics
 void RegisterProgressionPanels(PanelManager& manager); // cards, eggs, draws, album, tasks
-void RegisterHudPanels(PanelManager& manager);         // top bar, world HUD
+void RegisterHudPanels(PanelManager& manager);         // top bar, world HUD, random event

@@ -169,10 +169,15 @@ void UIHudPanel::ShowHudHP(Node* obj, int hp) {
 void UIHudPanel::OnHitHudHpOwner(Node* hit) {
     if (!hit) return;
     const std::string key = hit->Name();
-    for (auto i = static_cast<std::ptrdiff_t>(m_scheduleHps.size()) - 1; i >= 0; --i) {
-        HudHp* bar = m_scheduleHps[static_cast<std::size_t>(i)];
+    // A bar at zero reports it, and the event that ends on it clears every bar
+    // (OnClearMachineHud) before LostHp returns: walk a copy, and drop a finished bar
+    // only if the list still holds it.
+    const std::vector<HudHp*> bars = m_scheduleHps;
+    for (auto i = bars.rbegin(); i != bars.rend(); ++i) {
+        HudHp* bar = *i;
+        if (std::find(m_scheduleHps.begin(), m_scheduleHps.end(), bar) == m_scheduleHps.end()) continue;
         if (bar->FollowKey != key) continue;
-        if (bar->LostHp(1)) m_scheduleHps.erase(m_scheduleHps.begin() + i);
+        if (bar->LostHp(1)) std::erase(m_scheduleHps, bar);
     }
 }
 

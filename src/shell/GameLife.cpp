@@ -21,8 +21,10 @@
 #include "panels/GamePanels.h"
 #include "panels/UIGameGuidePanel.h"
 #include "panels/UIGrowUpPanel.h"
+#include "panels/UIRandomEventPanel.h"
 #include "panels/UISkillPanel.h"
 #include "shop/GameMap.h"
+#include "shop/RandomEventManager.h"
 #include "shop/ShopPainter.h"
 #include "shell/GameRenderer.h"
 #include "engine/gfx/WorldCanvas.h"
@@ -178,6 +180,10 @@ void GameLife::WireShop() {
         .resetRichMan = [this] {
             if (GameMap* map = m_scene ? GameMap::Find(*m_scene) : nullptr) map->ResetRichMan();
         },
+    });
+    RandomEventManager::SetOfferOpener([](const std::string& key) {
+        PanelManager::Instance().Open(UIRandomEventPanel::kName, UILevel::Common,
+                                      std::make_shared<UIRandomEventPanelData>(key));
     });
     ShopTouch::Install();
     static bool fillerAdded = false;

@@ -5,13 +5,19 @@
 #include "shop/IBehaviour.h"
 #include "shop/Movement.h"
 
+#include <cstddef>
 #include <vector>
 
 class Customer;
 
 class BehaviourWithMovement : public IBehaviour {
 public:
-    explicit BehaviourWithMovement(Customer& owner) : m_owner(&owner), m_movement(owner) {}
+    // Longer than any route of the shop: a pooled customer never grows its route list in play.
+    static constexpr std::size_t kRouteCapacity = 16;
+
+    explicit BehaviourWithMovement(Customer& owner) : m_owner(&owner), m_movement(owner) {
+        m_pathNodes.reserve(kRouteCapacity);
+    }
 
     std::vector<Vector3> m_pathNodes;
     int m_currentNodeIndex = 0;

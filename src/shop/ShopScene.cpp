@@ -11,6 +11,7 @@
 #include "shop/MachineRoom.h"
 #include "shop/PayRoom.h"
 #include "shop/PayRoomPoint.h"
+#include "shop/RandomEventManager.h"
 #include "shop/ShopLayout.h"
 #include "shop/ShopPrefabs.h"
 #include "shop/WayPointManager.h"
@@ -157,22 +158,25 @@ void BuildEnvironment(Node& map, const ShopLayout& layout) {
 
 void BuildRandomEventArea(Node& map, SceneManager& scene, const ShopLayout& layout) {
     Node* area = map.CreateChild("RandomEventArea");
-    Place(*area, "Area1Min", layout.area1.min);
-    Place(*area, "Area1Max", layout.area1.max);
-    Place(*area, "Area2Min", layout.area2.min);
-    Place(*area, "Area2Max", layout.area2.max);
+    RandomEventManager* events = area->AddComponent<RandomEventManager>();
+    events->mArea1Min = Place(*area, "Area1Min", layout.area1.min);
+    events->mArea1Max = Place(*area, "Area1Max", layout.area1.max);
+    events->mArea2Min = Place(*area, "Area2Min", layout.area2.min);
+    events->mArea2Max = Place(*area, "Area2Max", layout.area2.max);
+    Node** models[] = {&events->mArea1Model, &events->mArea2Model, &events->mArea3Model};
     const char* templates[][2] = {{"Area1Model", ShopPrefabs::kTarget},
                                   {"Area2Model", ShopPrefabs::kTarget},
                                   {"Area3Model", ShopPrefabs::kThief}};
-    for (const auto& t : templates) {
-        if (Node* model = scene.Instantiate(t[1], area)) {
-            model->SetName(t[0]);
+    for (int i = 0; i < 3; ++i) {
+        if (Node* model = scene.Instantiate(templates[i][1], area)) {
+            model->SetName(templates[i][0]);
             model->SetActive(false);
+            *models[i] = model;
         }
     }
-    area->CreateChild("Area1Parent");
-    area->CreateChild("Area2Parent");
-    area->CreateChild("Area3Parent");
+    events->mArea1Parent = area->CreateChild("Area1Parent");
+    events->mArea2Parent = area->CreateChild("Area2Parent");
+    events->mArea3Parent = area->CreateChild("Area3Parent");
 }
 
 CameraCtrl* BuildCamera(SceneManager& scene, const ShopCameraLayout& c) {

@@ -242,3 +242,18 @@ TEST_F(HudPanel, ClosingRemovesItsFiveListeners) {
 }
 
 }  // namespace
+
+// The event that ends on a bar's last point clears every bar while the hit is still being
+// handled (as the random events do): the hit must survive the list changing under it.
+TEST_F(HudPanel, ALastHitWhoseReportClearsEveryBarIsSafe) {
+    ::Node* thief = Target("Thief");
+    ::Node* other = Target("Thief");
+    EventMgr::Notify(EventUtil::onShowHudHP, thief, 1);
+    EventMgr::Notify(EventUtil::onShowHudHP, other, 2);
+    EventMgr::Register<>(EventUtil::onRandomEventHpZere, &hud, [] { EventMgr::Notify(EventUtil::onClearMachineHud_HP); });
+    EventMgr::Notify(EventUtil::onHitHudHpOwner, thief);
+    EventMgr::Unregister<>(EventUtil::onRandomEventHpZere, &hud);
+    EXPECT_EQ(hpZero, 1);
+    EXPECT_TRUE(hud->ScheduleHps().empty());
+    EXPECT_EQ(ActiveCount("ParentHP"), 0);
+}

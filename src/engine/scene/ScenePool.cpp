@@ -3,6 +3,8 @@
 #include "engine/core/Debuger.h"
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
+
 Node* ScenePool::Take(std::string_view name) {
     const auto it = m_free.find(name);
     if (it != m_free.end()) {
@@ -21,6 +23,14 @@ Node* ScenePool::Take(std::string_view name) {
         return nullptr;
     }
     created->SetName(std::string(name));
+    // Room in the free list for every instance there is, made now while the pool grows
+    // anyway: giving them back later never has to grow it in the middle of play.
+    auto made = m_made.find(name);
+    if (made == m_made.end()) made = m_made.emplace(std::string(name), 0).first;
+    auto list = m_free.find(name);
+    if (list == m_free.end()) list = m_free.emplace(std::string(name), FreeList{}).first;
+    const std::size_t all = ++made->second;
+    if (list->second.capacity() < all) list->second.reserve(std::max(all, 2 * list->second.capacity()));
     return created;
 }
 

@@ -33,4 +33,5 @@ private:
 
     SceneManager& m_scene;
     std::map<std::string, FreeList, std::less<>> m_free;
+    std::map<std::string, std::size_t, std::less<>> m_made;  // instances made per name
 };

@@ -183,8 +183,20 @@ std::vector<PanelInfo> PanelManager::Panels() const {
 }
 
 void PanelManager::Update() {
+    // The layer's panels as they were when the pass began, in a list kept between frames
+    // (a nested pass, which nothing does today, takes its own copy).
+    std::vector<std::shared_ptr<UiNode>> nested;
+    std::vector<std::shared_ptr<UiNode>>& children = m_inUpdate ? nested : m_updateSnapshot;
+    struct Pass {
+        bool& flag;
+        bool outermost;
+        ~Pass() {
+            if (outermost) flag = false;
+        }
+    } pass{m_inUpdate, !m_inUpdate};
+    m_inUpdate = true;
     for (UILevel level : kAllUILevels) {
-        const auto children = LayerNode(level).Children();
+        children.assign(LayerNode(level).Children().begin(), LayerNode(level).Children().end());
         for (const auto& child : children) {
             UIPanel* panel = nullptr;
             for (const auto& open : m_open) {
@@ -197,6 +209,7 @@ void PanelManager::Update() {
             }
         }
     }
+    children.clear();
     m_closed.clear();
 }
 

@@ -110,6 +110,8 @@ private:
     std::map<std::string, Registration> m_registry;
     std::vector<std::unique_ptr<UIPanel>> m_open;
     std::vector<std::unique_ptr<UIPanel>> m_closed;
+    std::vector<std::shared_ptr<UiNode>> m_updateSnapshot;  // Update's list of a layer, kept to reuse its storage
+    bool m_inUpdate = false;
     std::shared_ptr<UiNode> m_canvas;
     std::map<UILevel, UiNode*> m_layers;
     UiCanvasScaler m_scaler;

@@ -3,6 +3,7 @@
 #include "engine/core/Debuger.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -32,6 +33,43 @@ bool UiNode::ActiveInHierarchy() const {
     return true;
 }
 
+namespace {
+
+// The children of each node on the path of a tree walk (the frame's update, an activity
+// change), one list per depth, kept from walk to walk: a walk works on a snapshot (children
+// added meanwhile are left out, removed ones stay alive until it is done) without
+// allocating once the lists have grown. A deque, so that growing it never moves the lists
+// of the walks still running.
+class ChildSnapshots {
+public:
+    explicit ChildSnapshots(const std::vector<std::shared_ptr<UiNode>>& children) {
+        auto& lists = Lists();
+        if (lists.size() <= Depth()) lists.emplace_back();
+        m_list = &lists[Depth()++];
+        m_list->assign(children.begin(), children.end());
+    }
+    ~ChildSnapshots() {
+        m_list->clear();
+        --Depth();
+    }
+    ChildSnapshots(const ChildSnapshots&) = delete;
+    ChildSnapshots& operator=(const ChildSnapshots&) = delete;
+    const std::vector<std::shared_ptr<UiNode>>& List() const { return *m_list; }
+
+private:
+    static std::deque<std::vector<std::shared_ptr<UiNode>>>& Lists() {
+        static std::deque<std::vector<std::shared_ptr<UiNode>>> lists;
+        return lists;
+    }
+    static std::size_t& Depth() {
+        static std::size_t depth = 0;
+        return depth;
+    }
+    std::vector<std::shared_ptr<UiNode>>* m_list;
+};
+
+}  // namespace
+
 void UiNode::SetActive(bool active) {
     if (m_activeSelf == active) return;
     const bool wasActive = ActiveInHierarchy();
@@ -50,8 +88,8 @@ void UiNode::NotifyActivity(bool active) {
             m_components[i]->OnDisable();
         }
     }
-    const auto children = m_children;
-    for (const auto& child : children) {
+    const ChildSnapshots children(m_children);
+    for (const auto& child : children.List()) {
         if (child->m_parent == this && child->m_activeSelf) child->NotifyActivity(active);
     }
 }
@@ -258,6 +296,7 @@ void UiNode::AttachComponent(std::unique_ptr<UiComponent> component) {
     raw->Awake();
 }
 
+
 void UiNode::UpdateTree() {
     if (!m_activeSelf) return;
     auto keepAlive = shared_from_this();
@@ -272,8 +311,8 @@ void UiNode::UpdateTree() {
         c->Update();
         if (!m_activeSelf) return;
     }
-    const auto children = m_children;
-    for (const auto& child : children) {
+    const ChildSnapshots children(m_children);
+    for (const auto& child : children.List()) {
         if (child->m_parent == this) child->UpdateTree();
         if (!m_activeSelf) return;
     }
