@@ -17,6 +17,8 @@
 #include "player/UserDataManager.h"
 #include "progression/CardManager.h"
 #include "shell/GameRenderer.h"
+#include "services/OutsideTrackerLog.h"
+#include "shell/KymUtils.h"
 
 #include <chrono>
 #include <algorithm>
@@ -309,6 +311,19 @@ void GameConsole::RegisterCommands() {
         if (!w.empty()) n = ConsoleArgs::ParseInt(w[0]);
         if (n < 0) throw ConsoleError{"log takes zero or more lines"};
         a["lines"] = Debuger::RecentLines(static_cast<std::size_t>(n));
+    });
+    c.Register("trackers", [](const std::string& args, Json& a) {
+        // What the outside trackers were handed in this life, per tracker, oldest first.
+        const auto w = ConsoleArgs::Words(args);
+        if (w.size() > 1) throw ConsoleError{"usage: trackers [appsflyer|facebook]"};
+        a["channel"] = KymUtils::GetChannel();
+        if (w.empty()) {
+            for (const std::string& name : OutsideTrackerLog::Trackers()) a[name] = OutsideTrackerLog::Calls(name);
+            return;
+        }
+        if (!OutsideTrackerLog::IsTracker(w[0])) throw ConsoleError{"no such tracker: " + w[0] + " (appsflyer, facebook)"};
+        a["tracker"] = w[0];
+        a["calls"] = OutsideTrackerLog::Calls(w[0]);
     });
     c.Register("quit", [&life, &c](const std::string&, Json& a) {
         life.Quit();
