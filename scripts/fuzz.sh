@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET="${FUZZ_SECONDS:-60}"
 BUILD="${FUZZ_BUILD:-build-fuzz}"
-ALL_TARGETS="save_decoder record_json native_message console_line decimal csv tracking_queue collector_request plist_tables iap_message"
+ALL_TARGETS="save_decoder record_json native_message console_line decimal csv tracking_queue collector_request plist_tables iap_message resource_inputs"
 TARGETS="${FUZZ_TARGETS:-$ALL_TARGETS}"
 OUT="tests/fuzz/out"
 

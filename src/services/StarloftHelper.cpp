@@ -1,5 +1,7 @@
 #include "services/StarloftHelper.h"
 
+#include <algorithm>
+
 #include "engine/core/Debuger.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -257,7 +259,8 @@ void StarloftHelper::AddSessionIndex() {
 }
 
 void StarloftHelper::TrackSessionEnd(bool storeSessionOver) {
-    const double seconds = SecondsSince(sessionStartTime);
+    // A clock turned back during the session would report a negative length.
+    const double seconds = std::max(0.0, SecondsSince(sessionStartTime));
     Track(QZ_EVENT_BACKGROUND, {seconds});
     if (storeSessionOver) {
         KeyValueStore::Shared().SetString(kSessionOverKey, std::to_string(UnixSecondsFloor(GameClock::Now())));

@@ -20,6 +20,8 @@
 #include "progression/GuideManager.h"
 #include "services/IapManager.h"
 #include "shell/GameRenderer.h"
+#include "services/OutsideTrackerLog.h"
+#include "shell/KymUtils.h"
 
 #include <chrono>
 #include <algorithm>
@@ -28,6 +30,19 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// A tracker's calls as the console shows them: developer keys are secrets, so only their
+// last four characters are shown (enough to tell which key a channel used).
+Json MaskedCalls(const std::string& tracker) {
+    Json calls = OutsideTrackerLog::Calls(tracker);
+    for (Json& call : calls) {
+        auto key = call.find("devKey");
+        if (key == call.end() || !key->is_string()) continue;
+        const std::string text = key->get<std::string>();
+        *key = text.size() > 4 ? "***" + text.substr(text.size() - 4) : std::string("***");
+    }
+    return calls;
+}
 
 std::vector<GameConsole::StateFiller>& StateFillers() {
     static std::vector<GameConsole::StateFiller> fillers;
@@ -390,6 +405,19 @@ void GameConsole::RegisterCommands() {
         if (!w.empty()) n = ConsoleArgs::ParseInt(w[0]);
         if (n < 0) throw ConsoleError{"log takes zero or more lines"};
         a["lines"] = Debuger::RecentLines(static_cast<std::size_t>(n));
+    });
+    c.Register("trackers", [](const std::string& args, Json& a) {
+        // What the outside trackers were handed in this life, per tracker, oldest first.
+        const auto w = ConsoleArgs::Words(args);
+        if (w.size() > 1) throw ConsoleError{"usage: trackers [appsflyer|facebook]"};
+        a["channel"] = KymUtils::GetChannel();
+        if (w.empty()) {
+            for (const std::string& name : OutsideTrackerLog::Trackers()) a[name] = MaskedCalls(name);
+            return;
+        }
+        if (!OutsideTrackerLog::IsTracker(w[0])) throw ConsoleError{"no such tracker: " + w[0] + " (appsflyer, facebook)"};
+        a["tracker"] = w[0];
+        a["calls"] = MaskedCalls(w[0]);
     });
     c.Register("quit", [&life, &c](const std::string&, Json& a) {
         life.Quit();

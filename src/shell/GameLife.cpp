@@ -37,6 +37,10 @@
 #include "services/AbTest.h"
 #include "services/AdsManager.h"
 #include "services/IapManager.h"
+#include "services/AppsFlyerEventHelper.h"
+#include "services/FacebookEventHelper.h"
+#include "services/PelmoAdTracker.h"
+#include "services/RemoteConfig.h"
 #include "services/StarloftHelper.h"
 #include "engine/core/FrameLoop.h"
 #include "shell/Common.h"
@@ -47,6 +51,7 @@
 #include "shell/KymApplication.h"
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
+#include "shell/ResManager.h"
 #include "shell/Voice.h"
 
 #include <chrono>
@@ -60,6 +65,7 @@ GameLife::SceneTouch& SceneTouchHandler() {
 }
 
 constexpr const char* kShellObjectName = "_VXLibraryZenthe_";
+constexpr const char* kPackageName = "com.dorvex.quillmere";
 
 }  // namespace
 
@@ -117,15 +123,22 @@ bool GameLife::Start(std::string* error) {
                                      [](const std::string& key) { Common::PlaySoundEffect(key); });
 
     // The shell's launch order: the native facade, the language, the social login (none
-    // on the desktop), the native version.
+    // on the desktop), the in-house tracker, the attribution client, the native version,
+    // the ad-revenue tracker, the resource downloader; then the social client starts.
     KymUtils::Start();
     Debuger::Log("*** Authenticate: success = False");
-    KymUtils::SetVeskNativeAndroidVersion(2);
     // The tracker places the player in the A/B test when it starts and sends the group
     // with every message. The purchase service is not started here: no screen sells.
     StarloftHelper::SetHooks({&AbTest::InstallInit, &AbTest::LoginInit, [] { return AbTest::confVersion; }});
     IapManager::persistentDataPath = dataDir;
     StarloftHelper::InitFromSettings(m_options.settings);
+    AppsFlyerEventHelper::ConfigureFromSettings(m_options.settings);
+    AppsFlyerEventHelper::Init("", kPackageName);
+    KymUtils::SetVeskNativeAndroidVersion(2);
+    PelmoAdTracker::Init();
+    ResManager::Init(m_options.settings);
+    FacebookEventHelper::SetRemoteConfigHooks({&RemoteConfig::IsInited, &RemoteConfig::GetRemoteConfigFacebookExperimentGroup});
+    FacebookEventHelper::Start();
     AdsManager::Start();
     AdsManager::SetTracker([](const std::string& event, EActionType action, int placement, ADS_FAILED reason) {
         StarloftHelper::TrackADS(event, static_cast<int>(action), placement, reason);
@@ -324,12 +337,15 @@ void GameLife::SetPause(bool pause) {
     if (!m_started) return;
     m_scene->SendApplicationPause(pause);
     StarloftHelper::OnApplicationPause(pause);
+    PelmoAdTracker::OnApplicationPause(pause);
+    if (!pause) FacebookEventHelper::TrackAppActivateEvent();
 }
 
 void GameLife::Quit() {
     if (!m_started || m_quit) return;
     m_scene->SendApplicationQuit();
     StarloftHelper::OnApplicationQuit();
+    ResManager::Destroy();
     if (KeyValueStore::Shared().Save()) Debuger::Log("quit: saved");
     else Debuger::LogError("the last save failed: " + KeyValueStore::Shared().LastError());
     PanelManager::Instance().DestroyAll();

@@ -131,6 +131,14 @@ TEST_F(Starloft, NoSessionRecordForASessionUnderOneSecond) {
     EXPECT_EQ(QueuedActions(), (std::vector<std::string>{"background"}));
 }
 
+TEST_F(Starloft, AClockTurnedBackReportsAnEmptySessionNotANegativeOne) {
+    LaunchAgain();
+    GameClock::MoveBy(-86400);
+    StarloftHelper::OnApplicationPause(true);
+    ASSERT_EQ(QueuedActions(), (std::vector<std::string>{"background"}));
+    EXPECT_EQ(LastEvent()["v1"], "0");
+}
+
 TEST_F(Starloft, MalformedSessionOverReadsAsZero) {
     LaunchAgain();
     KeyValueStore::Shared().SetString(StarloftHelper::kSessionOverKey, "12x");

@@ -21,6 +21,9 @@ constexpr const char* kDefaultAppKey = "7c3e91a0b45d28f6";
 // Cipher of the save record; a record reads back only with the values that wrote it.
 constexpr const char* kDefaultSaveKey = "quomvabzilwedhoxfungar58";
 constexpr const char* kDefaultSaveIv = "90713524";
+// Our developer keys for the attribution tracker, one per channel class.
+constexpr const char* kDefaultTolvarDevKey = "Hq7Tz2LpX9vRk4Nn8Wc3Jd";
+constexpr const char* kDefaultPelmoDevKey = "Pb5Ny8Gs2Fq6Vt9Kx3Lr7M";
 
 std::string Trim(const std::string& s) {
     const auto begin = s.find_first_not_of(" \t\r\n");
@@ -60,6 +63,9 @@ const std::vector<Settings::KeyInfo>& Settings::Keys() {
         {"tracking.app_id", "PAWLOR_APP_ID", false},
         {"tracking.app_key", "PAWLOR_APP_KEY", true},
         {"channel", "PAWLOR_CHANNEL", false},
+        {"appsflyer.tolvar_key", "PAWLOR_APPSFLYER_TOLVAR_KEY", true},
+        {"appsflyer.pelmo_key", "PAWLOR_APPSFLYER_PELMO_KEY", true},
+        {"resources.url", "PAWLOR_RESOURCES_URL", false},
         {"save.key", "PAWLOR_SAVE_KEY", true},
         {"save.iv", "PAWLOR_SAVE_IV", true},
         {"network", "PAWLOR_NETWORK", false},
@@ -120,6 +126,9 @@ void Settings::SetDefaults(const EnvLookup& env) {
         {"tracking.app_id", "1150"},
         {"tracking.app_key", kDefaultAppKey},
         {"channel", ""},
+        {"appsflyer.tolvar_key", kDefaultTolvarDevKey},
+        {"appsflyer.pelmo_key", kDefaultPelmoDevKey},
+        {"resources.url", ""},
         {"save.key", kDefaultSaveKey},
         {"save.iv", kDefaultSaveIv},
         {"network", "wifi"},

@@ -98,6 +98,7 @@ void DesktopPlugin::PlayRewarded(const std::string& lockKey) {
     }
     m_breakRunning = true;
     Answer(0, lockKey, kRewardedStarted);
+    ReportImpression("rewardedVideo", lockKey);
     if (m_sponsorBreak) {
         m_sponsorBreak(lockKey, [this, lockKey](bool watched) { FinishRewarded(lockKey, watched); });
     } else {
@@ -118,7 +119,16 @@ void DesktopPlugin::ShowInterstitial() {
         return;
     }
     Answer(0, "", kInterstitialStarted);
+    ReportImpression("interstitial", "interstitial");
     Answer(0, "", kInterstitialStopped);
+}
+
+void DesktopPlugin::ReportImpression(const std::string& adType, const std::string& adUnit) {
+    // The phone's ad networks tell the game's revenue tracker of each impression by a
+    // broadcast; the sponsor breaks earn nothing, so their eCPM is 0.
+    const std::string report =
+        std::string(kImpressionEvent) + "###" + adType + "###0###" + kAdNetworkName + "###" + adUnit;
+    Answer(0, "TrackPelmoAdEvent," + report, kBroadcast);
 }
 
 std::string DesktopPlugin::NewUuid() {

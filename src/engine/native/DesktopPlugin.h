@@ -62,11 +62,15 @@ public:
     bool SponsorBreakRunning() const { return m_breakRunning; }
 
     static constexpr const char* kDeviceIdKey = "DeviceUUID";
+    // Each ad that starts is reported as an impression (action 56 to "TrackPelmoAdEvent").
+    static constexpr const char* kImpressionEvent = "ad_impression";
+    static constexpr const char* kAdNetworkName = "desktop_sponsor";
 
 private:
     void PlayRewarded(const std::string& lockKey);
     void FinishRewarded(const std::string& lockKey, bool watched);
     void ShowInterstitial();
+    void ReportImpression(const std::string& adType, const std::string& adUnit);
     void Answer(int tag, const std::string& value, int action);
     static std::string NewUuid();
     static std::string OsFullName();

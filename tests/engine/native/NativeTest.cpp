@@ -65,11 +65,17 @@ TEST_F(DesktopPluginTest, SponsorBreakAnswersStartRewardAndCloseOnTheNextFrame) 
     EXPECT_EQ(bridge.CallActionRetString(52, ""), "1");
     bridge.CallActionVoid(51, "GetAdsRewardInOffline");
     EXPECT_TRUE(answers.empty());  // nothing arrives inside the call
-    EXPECT_EQ(Deliver(), (std::vector<std::string>{"0#$#GetAdsRewardInOffline#$#54", "0#$#GetAdsRewardInOffline#$#53",
-                                                   "0#$#GetAdsRewardInOffline#$#55"}));
+    // The start is followed by the impression report for the revenue tracker.
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{
+                             "0#$#GetAdsRewardInOffline#$#54",
+                             "0#$#TrackPelmoAdEvent,ad_impression###rewardedVideo###0###desktop_sponsor###GetAdsRewardInOffline#$#56",
+                             "0#$#GetAdsRewardInOffline#$#53", "0#$#GetAdsRewardInOffline#$#55"}));
     plugin->SetWatchToEnd(false);
     bridge.CallActionVoid(51, "GetAdsRewardInWelfare");
-    EXPECT_EQ(Deliver(), (std::vector<std::string>{"0#$#GetAdsRewardInWelfare#$#54", "0#$#GetAdsRewardInWelfare#$#55"}));
+    const auto closedEarly = Deliver();
+    ASSERT_EQ(closedEarly.size(), 3u);
+    EXPECT_EQ(closedEarly[0], "0#$#GetAdsRewardInWelfare#$#54");
+    EXPECT_EQ(closedEarly[2], "0#$#GetAdsRewardInWelfare#$#55");
 }
 
 TEST_F(DesktopPluginTest, WindowBreakClosedEarlyPaysNothingAndFinishesOnce) {
@@ -80,7 +86,10 @@ TEST_F(DesktopPluginTest, WindowBreakClosedEarlyPaysNothingAndFinishesOnce) {
     EXPECT_EQ(NativeBridge::Instance().CallActionRetString(52, ""), "0");
     finish(false);
     finish(true);
-    EXPECT_EQ(Deliver(), (std::vector<std::string>{"0#$#k#$#54", "0#$#k#$#55"}));
+    const auto answered = Deliver();
+    ASSERT_EQ(answered.size(), 3u);
+    EXPECT_EQ(answered.front(), "0#$#k#$#54");
+    EXPECT_EQ(answered.back(), "0#$#k#$#55");
 }
 
 TEST_F(DesktopPluginTest, NetworkDeviceFactsAndChannel) {

@@ -1,0 +1,271 @@
+#!/usr/bin/env python3
+"""Tracking end to end, as a player's machine runs it: `pawlor --headless` against
+`pawlor-tools collector` on loopback.
+
+1. A first session while the collector is down: every message waits in the store's queue.
+2. A second session, with another signing key, while the collector is up: the queued
+   messages arrive in their order, each once, with the times they were made and
+   signatures made afresh with the key of the sending session; new events come after.
+3. A session on an ad-revenue channel: the outside trackers record the client start, an
+   app start on resume and the impression of a watched video.
+
+Usage: tracking_console_test.py PATH/TO/pawlor PATH/TO/pawlor-tools
+"""
+import hashlib
+import json
+import os
+import re
+import signal
+import socket
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+KEY_DOWN = "0a1b2c3d4e5f6a7b"  # the key of the session that queues
+KEY_UP = "f0e1d2c3b4a59687"    # the key of the session that sends
+TOLVAR_KEY = "TolvarKeyForTests00001"
+PELMO_KEY = "PelmoKeyForTests000001"
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message)
+    return condition
+
+
+class Game:
+    def __init__(self, pawlor, data_dir, env, log_name):
+        self.log_path = os.path.join(data_dir, log_name)
+        self.proc = subprocess.Popen([pawlor, "--headless", "--data-dir", data_dir, "--seed", "1"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=open(self.log_path, "w"), text=True, encoding="utf-8",
+                                     bufsize=1, env=env)
+
+    def send(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+        out = self.proc.stdout.readline()
+        if not out:
+            raise RuntimeError(f"the game ended without answering '{line}'")
+        answer = json.loads(out)
+        return answer
+
+    def ok(self, line):
+        answer = self.send(line)
+        if not answer.get("ok"):
+            raise RuntimeError(f"'{line}' failed: {answer}")
+        return answer
+
+    def quit(self):
+        self.ok("quit")
+        self.proc.stdin.close()
+        self.proc.wait(timeout=30)
+
+    def log_text(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+
+class Collector:
+    def __init__(self, tools, db, port, env):
+        self.proc = subprocess.Popen([tools, "collector", "--port", str(port), "--db", db],
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        line = self.proc.stdout.readline()
+        if not re.match(r"collector listening on 127\.0\.0\.1:\d+", line):
+            raise RuntimeError("collector did not start: " + line + self.proc.stderr.read())
+
+    def stop(self):
+        self.proc.send_signal(signal.SIGTERM)
+        out, _ = self.proc.communicate(timeout=30)
+        return out
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def stored_queue(data_dir):
+    db = sqlite3.connect(os.path.join(data_dir, "pawlor.db"))
+    try:
+        row = db.execute("SELECT value FROM kv WHERE key = 'QZJsonName'").fetchone()
+    finally:
+        db.close()
+    text = row[0] if row else ""
+    return [part for part in text.split("+++") if part]
+
+
+def listed_events(tools, db):
+    out = subprocess.run([tools, "collector", "--db", db, "--list"], capture_output=True, text=True, check=True)
+    return [e for e in (json.loads(line) for line in out.stdout.splitlines()) if e["kind"] == "event"]
+
+
+def wait_for_collector(game, tools, db, count):
+    """Runs frames until the collector holds `count` events and the game has had its
+    answers (they come in real time, while headless frames run as fast as they can)."""
+    deadline = time.monotonic() + 60
+    while len(listed_events(tools, db)) < count and time.monotonic() < deadline:
+        game.ok("advance 0.5")
+        time.sleep(0.05)
+    for _ in range(10):
+        game.ok("advance 0.5")
+        time.sleep(0.05)
+
+
+def sign(text, key):
+    return hashlib.md5((text + key).encode("utf-8")).hexdigest()
+
+
+def game_env(port, key, channel):
+    env = dict(os.environ)
+    env["PAWLOR_TRACKING_URL"] = f"http://127.0.0.1:{port}"
+    env["PAWLOR_INSTALL_URL"] = f"http://127.0.0.1:{port}"
+    env["PAWLOR_APP_KEY"] = key
+    env["PAWLOR_CHANNEL"] = channel
+    env["PAWLOR_APPSFLYER_TOLVAR_KEY"] = TOLVAR_KEY
+    env["PAWLOR_APPSFLYER_PELMO_KEY"] = PELMO_KEY
+    env.pop("PAWLOR_NETWORK", None)
+    return env
+
+
+def offline_then_online(pawlor, tools, work):
+    data_dir = os.path.join(work, "game")
+    os.makedirs(data_dir)
+    db = os.path.join(work, "collector.db")
+    port = free_port()  # nothing listens there during the first session
+
+    # 1. The collector is down. Yesterday's clock, so the made-times stand apart.
+    game = Game(pawlor, data_dir, game_env(port, KEY_DOWN, "GOOGLE_PLAY"), "first.log")
+    launched = game.ok("clock +0")["now"]  # the install facts are made at launch
+    made_from = game.ok("clock -86400")["now"]
+    game.ok("tutorial skip")
+    game.ok("advance 3")
+    game.ok("pause on")
+    game.ok("clock +120")
+    game.ok("pause off")
+    game.ok("advance 5")
+    game.ok("pause on")
+    game.ok("pause off")
+    trackers = game.ok("trackers")
+    check(trackers["channel"] == "GOOGLE_PLAY", f"channel: {trackers['channel']}")
+    fb_calls = [c["call"] for c in trackers["facebook"]]
+    check(fb_calls[:2] == ["init", "activateApp"], f"facebook start: {fb_calls}")
+    check(fb_calls.count("activateApp") == 3, f"an activation per resume: {fb_calls}")
+    init = [c for c in trackers["appsflyer"] if c["call"] == "initSDK"]
+    check(len(init) == 1 and init[0]["devKey"] == "***" + TOLVAR_KEY[-4:], f"attribution start: {trackers['appsflyer']}")
+    check(game.send("trackers nosuch").get("ok") is False, "an unknown tracker is an error")
+    game.ok("advance 2")
+    made_until = game.ok("clock +0")["now"]
+    game.quit()
+    first_log = game.log_text()
+    check("QZ error is :" in first_log, "the sends failed while the collector was down")
+
+    queued = stored_queue(data_dir)
+    actions = [json.loads(t)["events"][0]["action"] for t in queued]
+    check(actions[:2] == ["install", "deviceinfo"], f"queued first: {actions}")
+    check(actions.count("login") == 2 and actions.count("background") == 2, f"queued sessions: {actions}")
+    for text in queued:
+        made = int(json.loads(text)["events"][0]["time"])
+        check(made_from - 1 <= made <= made_until + 1 or abs(made - launched) <= 1,
+              f"made-time {made} outside the first session")
+
+    # 2. The collector is up; the game now signs with another key.
+    collector = Collector(tools, db, port, dict(os.environ, PAWLOR_APP_KEY=KEY_UP))
+    game = Game(pawlor, data_dir, game_env(port, KEY_UP, "GOOGLE_PLAY"), "second.log")
+    started = game.ok("clock +0")["now"]
+    wait_for_collector(game, tools, db, len(queued))
+    game.ok("pause on")
+    game.ok("pause off")
+    wait_for_collector(game, tools, db, len(queued) + 3)
+    game.quit()
+    summary = collector.stop()
+    second_log = game.log_text()
+
+    events = listed_events(tools, db)
+    check(len(events) == len(queued) + 3, f"{len(events)} arrived for {len(queued)} queued and 3 new")
+    for i, (text, event) in enumerate(zip(queued, events)):
+        message = json.loads(text)["events"][0]
+        where = f"message {i + 1} ({message['action']})"
+        check(event["action"] == message["action"], f"{where}: arrived as {event['action']}, out of order")
+        check(event["time"] == int(message["time"]), f"{where}: time {event['time']} is not its made-time")
+        check(event["sign"] == sign(text, KEY_UP), f"{where}: not signed afresh with the sending key")
+        check(event["sign"] != sign(text, KEY_DOWN), f"{where}: carries the old signature")
+    check([e["action"] for e in events[len(queued):]] == ["background", "sessionRecord", "login"],
+          f"new events after the queue: {[e['action'] for e in events[len(queued):]]}")
+    check(all(e["time"] >= int(started) for e in events[len(queued):]), "new events carry this session's time")
+    check(len({e["sign"] for e in events}) == len(events), "an event stored twice")
+    check(" 0 already stored" in summary, f"collector summary: {summary.strip()}")
+    check(stored_queue(data_dir) == [], "the queue is empty once everything arrived")
+    for log in (first_log, second_log):
+        for secret in (KEY_DOWN, KEY_UP, TOLVAR_KEY, PELMO_KEY):
+            check(secret not in log, "a key was logged")
+
+
+def revenue_channel(pawlor, work):
+    data_dir = os.path.join(work, "pelmo")
+    os.makedirs(data_dir)
+    env = game_env(free_port(), KEY_DOWN, "YD_TOUTIAO")
+    env["PAWLOR_TRACKING_URL"] = ""
+    env["PAWLOR_INSTALL_URL"] = ""
+    game = Game(pawlor, data_dir, env, "pelmo.log")
+    game.ok("tutorial skip")
+    game.ok("pause on")
+    game.ok("pause off")
+    # The horn skill is offered after 40 s; its video is watched to the end.
+    game.ok("advance 41")
+    game.ok("ads watch")
+    game.ok("tap UIMainPanel/Skill/BtnSkill4_addPeople")
+    game.ok("tap UISkillPanel/Offset/BtnOkAD")
+    game.ok("advance 1")
+    af = game.ok("trackers appsflyer")["calls"]
+    calls = [c["call"] for c in af]
+    check(calls[:6] == ["setAppsFlyerKey", "setAppID", "initSDK", "setCollectIMEI", "setCollectAndroidID",
+                        "setMinTimeBetweenSessions"], f"revenue channel start: {calls}")
+    check(af[2]["devKey"] == "***" + PELMO_KEY[-4:], "the revenue channel's key")
+    sent = [c for c in af if c["call"] == "trackRichEvent"]
+    names = [c["name"] for c in sent]
+    check(names == ["w_app_start", "ad_impression"], f"revenue events: {names}")
+    if len(sent) == 2:
+        check(sent[1]["params"] == {"description": "Default", "ecpm": "0", "item_id": "1",
+                                    "pid": "GetAdsRewardInSkill4Addpeople", "sdk_name": "desktop_sponsor",
+                                    "type": "rewardedVideo"}, f"impression: {sent[1]['params']}")
+    check(game.ok("trackers facebook")["calls"] == [], "nothing goes to the social tracker on this channel")
+    game.quit()
+    check(PELMO_KEY not in game.log_text(), "the revenue channel's key was logged")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    pawlor, tools = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory(prefix="pawlor-tracking-") as work:
+        try:
+            offline_then_online(pawlor, tools, work)
+            revenue_channel(pawlor, work)
+        except Exception as e:  # a game that stops answering, a collector that does not start
+            failures.append(str(e))
+            print("FAIL: " + str(e))
+        if failures:
+            for name in ("first.log", "second.log", "pelmo.log"):
+                for sub in ("game", "pelmo"):
+                    path = os.path.join(work, sub, name)
+                    if os.path.exists(path):
+                        with open(path, encoding="utf-8", errors="replace") as f:
+                            tail = f.read().splitlines()[-30:]
+                        print(f"--- {sub}/{name} ---\n" + "\n".join(tail))
+    if failures:
+        print(f"{len(failures)} failure(s)")
+        return 1
+    print("tracking console test: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
