@@ -127,7 +127,9 @@ TEST_F(DesktopPluginTest, StoreAnswersGoToTheBillingObjectInOrderWithTheShellsAn
     bridge.CallActionVoid(51, "k");
     store->PurchaseItem("gems");
     store->PurchaseItem("bad##@##name");
-    EXPECT_EQ(Deliver(), (std::vector<std::string>{"0#$#k#$#54", "0#$#k#$#53", "0#$#k#$#55", "billing", "billing", "billing"}));
+    EXPECT_EQ(Deliver(), (std::vector<std::string>{"0#$#k#$#54",
+                                                   "0#$#TrackPelmoAdEvent,ad_impression###rewardedVideo###0###desktop_sponsor###k#$#56",
+                                                   "0#$#k#$#53", "0#$#k#$#55", "billing", "billing", "billing"}));
     EXPECT_EQ(billing, (std::vector<std::string>{"12900##@##0##@##gems", "12110##@##100##@##gems", "12110##@##400##@##"}));
     EXPECT_FALSE(plugin->Billing().HasBought("gems"));
     EXPECT_FALSE(plugin->Billing().Restore("gems")) << "never sold";
