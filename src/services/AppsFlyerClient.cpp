@@ -10,6 +10,7 @@ struct ClientState {
     std::string appId;
     bool started = false;
     bool stopped = false;
+    AppsFlyerClient::ValidationListener listener;
 };
 
 ClientState& C() {
@@ -64,6 +65,33 @@ void AppsFlyerClient::stopTracking(bool stop) {
     C().stopped = stop;
     Debuger::Log(stop ? "AppsFlyer: tracking stopped" : "AppsFlyer: tracking resumed");
     Record("stopTracking", {{"value", stop}});
+}
+
+void AppsFlyerClient::registerValidatorListener(ValidationListener listener) {
+    Record("registerValidatorListener", {{"object", listener.objectName},
+                                         {"success", listener.successMethod},
+                                         {"failure", listener.failureMethod}});
+    C().listener = std::move(listener);
+}
+
+void AppsFlyerClient::validateAndTrackInAppPurchase(const std::string& publicKey, const std::string& signature,
+                                                    const std::string& purchaseData, const std::string& price,
+                                                    const std::string& currency, const ReceiptCheck& check,
+                                                    const ValidationAnswer& answer) {
+    // The receipt's parts are the player's purchase: only their sizes are recorded.
+    Record("validateAndTrackInAppPurchase", {{"publicKeyLength", publicKey.size()},
+                                             {"signatureLength", signature.size()},
+                                             {"purchaseDataLength", purchaseData.size()},
+                                             {"price", price},
+                                             {"currency", currency}});
+    const auto [ok, message] = check();
+    const ValidationListener& l = C().listener;
+    if (l.objectName.empty()) {
+        Debuger::LogWarning("AppsFlyer: in-app validation without a listener; the answer is dropped");
+        return;
+    }
+    Record(ok ? l.successMethod : l.failureMethod, {{"object", l.objectName}, {"message", message}});
+    answer(ok, message);
 }
 
 const std::string& AppsFlyerClient::DevKey() { return C().devKey; }

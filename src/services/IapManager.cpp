@@ -5,6 +5,7 @@
 #include "engine/native/NativeBilling.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/store/KeyValueStore.h"
+#include "services/AppsFlyerClient.h"
 #include "services/PlistTable.h"
 
 #include <charconv>
@@ -91,9 +92,13 @@ std::optional<PlistTable::Rows> ParseTable(std::string_view text, const std::str
     return rows;
 }
 
+// The attribution client validates the receipt; on the desktop its check is the one the
+// desktop store signs receipts with.
 void DefaultValidator(const IapManager::Receipt& receipt, const IapManager::ReceiptAnswer& answer) {
-    auto [ok, message] = DesktopBilling::CheckReceipt(receipt.publicKey, receipt.purchaseData, receipt.signature);
-    answer(ok, message);
+    AppsFlyerClient::validateAndTrackInAppPurchase(
+        receipt.publicKey, receipt.signature, receipt.purchaseData, receipt.price, receipt.currency,
+        [&receipt] { return DesktopBilling::CheckReceipt(receipt.publicKey, receipt.purchaseData, receipt.signature); },
+        answer);
 }
 
 void ValidateReceipt(const IapManager::Receipt& receipt) {
@@ -157,6 +162,7 @@ void IapManager::Init() {
     Debuger::Log("IapManager Init - Instance Creation Finished.");
     Debuger::LogError("IapManager Init - Android Callback Init Finished.");
     if (!Billing()) Debuger::Log("IapManager Init - Get Java Activity Failed.");
+    AppsFlyerClient::registerValidatorListener({"AppsFlyerTrackerCallbacks", "onInAppBillingSuccess", "onInAppBillingFailure"});
     Debuger::Log("IapManager Init - AppsFlyerTracker Callbacsk Finished.");
     SyncIapInfo();
     Debuger::Log("IapManager Init - All Finished.");

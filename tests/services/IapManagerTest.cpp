@@ -2,6 +2,7 @@
 #include "engine/native/NativeBridge.h"
 #include "engine/store/KeyValueStore.h"
 #include "services/IapManager.h"
+#include "services/OutsideTrackerLog.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,27 @@ TEST_F(Iap, EachStoreOutcomeEndsInOneResult) {
         EXPECT_EQ(IapManager::IsSkuPuchased(c.sku), c.owned);
         EXPECT_EQ(log.Contains(std::string("plugin: transaction finished ") + c.sku), c.finished);
         EXPECT_EQ(IapManager::purchaseFinishDelegate, nullptr) << "a purchase result clears its callback";
+    }
+}
+
+TEST_F(Iap, TheAttributionClientValidatesTheReceiptAndAnswersItsListener) {
+    using O = DesktopBilling::Outcome;
+    for (const auto& [outcome, answerMethod] : {std::pair{O::Paid, "onInAppBillingSuccess"},
+                                                std::pair{O::ForgedReceipt, "onInAppBillingFailure"}}) {
+        SCOPED_TRACE(answerMethod);
+        OutsideTrackerLog::Reset();
+        IapManager::Init();
+        plugin->Billing().SetOutcome(outcome);
+        Buy(kGems);
+        const auto listener = OutsideTrackerLog::CallsOf(OutsideTrackerLog::kAppsFlyer, "registerValidatorListener");
+        ASSERT_EQ(listener.size(), 1u);
+        EXPECT_EQ(listener[0]["object"], "AppsFlyerTrackerCallbacks");
+        const auto validated = OutsideTrackerLog::CallsOf(OutsideTrackerLog::kAppsFlyer, "validateAndTrackInAppPurchase");
+        ASSERT_EQ(validated.size(), 1u);
+        EXPECT_EQ(validated[0]["price"], "6.00");
+        EXPECT_EQ(validated[0]["currency"], "CNY");
+        EXPECT_GT(validated[0]["signatureLength"].get<int>(), 0) << "the receipt's text itself is not recorded";
+        EXPECT_EQ(OutsideTrackerLog::CallsOf(OutsideTrackerLog::kAppsFlyer, answerMethod).size(), 1u);
     }
 }
 
