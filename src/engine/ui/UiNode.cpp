@@ -3,6 +3,7 @@
 #include "engine/core/Debuger.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -85,6 +86,7 @@ UiNode* UiNode::AddChild(std::shared_ptr<UiNode> child) {
     if (child->m_parent) child->Detach();
     child->m_parent = this;
     m_children.push_back(child);
+    ++m_childrenVersion;
     return child.get();
 }
 
@@ -95,6 +97,7 @@ std::shared_ptr<UiNode> UiNode::Detach() {
     if (m_parent) {
         auto& siblings = m_parent->m_children;
         std::erase_if(siblings, [this](const std::shared_ptr<UiNode>& c) { return c.get() == this; });
+        ++m_parent->m_childrenVersion;
         m_parent = nullptr;
     }
     return self;
@@ -118,6 +121,7 @@ void UiNode::SetSiblingIndex(int index) {
     auto self = siblings[static_cast<std::size_t>(current)];
     siblings.erase(siblings.begin() + current);
     siblings.insert(siblings.begin() + target, std::move(self));
+    ++m_parent->m_childrenVersion;
 }
 
 void UiNode::SetAsLastSibling() {
@@ -269,14 +273,32 @@ void UiNode::UpdateTree() {
             c->Start();
         }
         if (!m_activeSelf) return;
+        if (c->m_noUpdate) continue;
         c->Update();
         if (!m_activeSelf) return;
     }
-    const auto children = m_children;
-    for (const auto& child : children) {
-        if (child->m_parent == this) child->UpdateTree();
-        if (!m_activeSelf) return;
+    if (m_children.empty()) return;
+    // An update may add, move or remove children: the walk goes over the children as they
+    // were when it began, and a child no longer under this node is left out. The lists are
+    // kept per depth and reused, as the tree is walked every frame; a child is looked for
+    // again only after the children changed (it is alive while it is among them).
+    static std::deque<std::vector<UiNode*>> snapshots;
+    static std::size_t depth = 0;
+    if (snapshots.size() <= depth) snapshots.emplace_back();
+    std::vector<UiNode*>& children = snapshots[depth];
+    children.clear();
+    for (const auto& child : m_children) children.push_back(child.get());
+    const unsigned version = m_childrenVersion;
+    ++depth;
+    for (UiNode* child : children) {
+        if (m_childrenVersion != version &&
+            std::none_of(m_children.begin(), m_children.end(), [child](const auto& c) { return c.get() == child; })) {
+            continue;
+        }
+        child->UpdateTree();
+        if (!m_activeSelf) break;
     }
+    --depth;
 }
 
 std::shared_ptr<UiNode> UiNode::Clone() const {
