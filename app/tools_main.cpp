@@ -9,8 +9,9 @@ int main(int argc, char** argv) {
         "\n"
         "Tools for players, designers and support: an exact calculator and the short\n"
         "display of coin amounts, the game's compiled-in tables and texts, the player's\n"
-        "save (inspect, back up, restore) and a tracking collector the game can report\n"
-        "to. \"pawlor-tools COMMAND --help\" explains one command.\n"};
+        "save (inspect, back up, restore), a tracking collector the game can report\n"
+        "to, and a balance simulator that has a bot play the game for some hours.\n"
+        "\"pawlor-tools COMMAND --help\" explains one command.\n"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "pawlor-tools 0.1.0");
 

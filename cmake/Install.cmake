@@ -82,7 +82,7 @@ keeps earning for a while after you close it.
 
 The game runs in a portrait window, or without a window behind a line-based
 console for scripts. pawlor-tools holds companion tools: a coin calculator,
-table dumps, a save inspector and a tracking collector.")
+table dumps, a save inspector, a tracking collector and a balance simulator.")
 # Libraries from dpkg-shlibdeps; the fonts are opened at run time through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, fonts-dejavu-core")

@@ -1,6 +1,7 @@
 // Start-up to the first drawn frame, and the cost of saving the live record in the loop.
 #include "engine/core/Settings.h"
 #include "engine/store/KeyValueStore.h"
+#include "player/CoinManager.h"
 #include "player/UserDataManager.h"
 #include "shell/GameLife.h"
 #include "shell/GameRenderer.h"
@@ -58,6 +59,11 @@ void BM_SaveLiveRecord(benchmark::State& state) {
     if (!life.Start(&error)) state.SkipWithError(error.c_str());
     life.Advance(5.0);
     for (auto _ : state) {
+        // As in a running shop, the record changed since the last save (an unchanged
+        // record writes nothing and would measure nothing).
+        state.PauseTiming();
+        CoinManager::instance().AddCoin(1, false);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(UserDataManager::instance().SaveUserData());
     }
     life.Quit();

@@ -2,6 +2,8 @@
 // Where a scene object is seen on the panel canvas: its world position projected to the
 // screen by the scene's main camera, then taken back to reference pixels. Shared by the
 // widgets the HUD panel lays over the shop.
+#include "engine/scene/Quaternion.h"
+#include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
 
 class Node;
@@ -12,4 +14,19 @@ public:
     // Puts the widget's pivot over `followed` + `offset`; false (the widget stays where it
     // is) when there is no scene camera.
     static bool PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset = {});
+
+    // What a placement was made from. A widget that keeps one is placed again only when
+    // one of these changed, or when something else moved the widget.
+    struct Memo {
+        bool valid = false;
+        Vector3 target;  // followed + offset, in the world
+        Vector3 cameraAt;
+        Quaternion cameraTurn;
+        float cameraSize = 0.0f;
+        Vector2 window;
+        Vector2 reference;
+        float match = 0.0f;
+        Vector2 placed;  // the widget's local position as placed
+    };
+    static bool PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo);
 };

@@ -4,6 +4,7 @@
 // Expects a child "value" holding the fill image.
 #include "engine/scene/Node.h"
 #include "engine/ui/UiComponent.h"
+#include "panels/HudPlacement.h"
 
 #include <memory>
 
@@ -33,4 +34,5 @@ private:
     float m_allTime = 0.0f;
     float m_curTime = 0.0f;
     std::weak_ptr<::Node> m_followTrs;  // the scene may destroy it while the ring runs
+    HudPlacement::Memo m_placement;      // a station keeps still while it works
 };

@@ -27,16 +27,42 @@ void Machine::LeaveCustomer() {
     m_curCustomer = nullptr;
 }
 
-Node* Machine::Model() const { return GetNode()->Find("Model"); }
+// A version is checked before a kept node is used: a removed child changes its parent's
+// version, so a kept pointer is never one to a node that is gone.
+Node* Machine::Model() const {
+    const Node* root = GetNode();
+    if (m_found.rootVersion != root->ChildrenVersion()) {
+        m_found.model = root->Find("Model");
+        m_found.rootVersion = root->ChildrenVersion();
+        m_found.modelVersion = Found::kNone;
+    }
+    return m_found.model;
+}
 
 Node* Machine::ModelInstance() const {
     Node* model = Model();
-    return model && model->ChildCount() > 0 ? model->GetChild(0) : nullptr;
+    if (!model) return nullptr;
+    if (m_found.modelVersion != model->ChildrenVersion()) {
+        m_found.instance = model->ChildCount() > 0 ? model->GetChild(0) : nullptr;
+        m_found.modelVersion = model->ChildrenVersion();
+        m_found.instanceVersion = Found::kNone;
+    }
+    return m_found.instance;
 }
 
 Node* Machine::ModelChild(std::string_view name) const {
     Node* instance = ModelInstance();
-    return instance ? instance->Find(name) : nullptr;
+    if (!instance) return nullptr;
+    if (m_found.instanceVersion != instance->ChildrenVersion()) {
+        m_found.children.clear();
+        m_found.instanceVersion = instance->ChildrenVersion();
+    }
+    for (const auto& [childName, child] : m_found.children) {
+        if (childName == name) return child;
+    }
+    Node* child = instance->Find(name);
+    m_found.children.emplace_back(std::string(name), child);
+    return child;
 }
 
 void Machine::FlushPeople() {

@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class Animator;
 class Customer;
@@ -42,4 +44,26 @@ public:
 private:
     Animator* StaffAnimator() const;
     float WorkingCycleSeconds() const;
+
+    // What the lookups above found, kept while the children of the nodes on the way stay
+    // the same (a serving station asks for its parts every frame). A copy starts empty.
+    struct Found {
+        static constexpr unsigned kNone = ~0u;
+        unsigned rootVersion = kNone;
+        Node* model = nullptr;
+        unsigned modelVersion = kNone;
+        Node* instance = nullptr;
+        unsigned instanceVersion = kNone;
+        std::vector<std::pair<std::string, Node*>> children;
+
+        Found() = default;
+        Found(const Found&) {}
+        Found& operator=(const Found&) {
+            *this = Found();
+            return *this;
+        }
+        Found(Found&&) = default;
+        Found& operator=(Found&&) = default;
+    };
+    mutable Found m_found;
 };

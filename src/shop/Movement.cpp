@@ -14,5 +14,16 @@ void Movement::Move() {
     node->SetPosition(next);
     const Vector3 look{Destination.x, next.y, Destination.z};
     // Standing on the destination leaves the facing as it was.
-    if (Vector3::SqrDistance(look, next) > ShopMath::kSamePointSqr) node->LookAt(look);
+    if (Vector3::SqrDistance(look, next) > ShopMath::kSamePointSqr) Face(look);
+}
+
+void Movement::Face(const Vector3& look) {
+    Node* node = m_owner->GetNode();
+    // The same direction LookAt would turn to; an equal one gives an equal rotation.
+    const Vector3 facing = (look - node->Position()).Normalized();
+    if (m_faced && facing == m_facing && node->LocalRotation() == m_facedRotation) return;
+    node->LookAt(look);
+    m_faced = true;
+    m_facing = facing;
+    m_facedRotation = node->LocalRotation();
 }

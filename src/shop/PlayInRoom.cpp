@@ -14,7 +14,22 @@
 void PlayInRoom::BeginService() {
     curTime = 0.0f;
     m_isStarted = false;
+    m_placed = false;
     BeginPath();
+}
+
+void PlayInRoom::StandOn(const Node& spot) {
+    Node* node = m_owner->GetNode();
+    const Vector3 at = spot.Position();
+    const Quaternion turn = spot.Rotation();
+    if (m_placed && m_placement.spot == at && m_placement.spotRotation == turn && node->Position() == m_placement.position &&
+        node->LocalRotation() == m_placement.localRotation) {
+        return;
+    }
+    node->SetPosition(at);
+    node->SetRotation(turn);
+    m_placement = {at, turn, node->Position(), node->LocalRotation()};
+    m_placed = true;
 }
 
 void PlayInRoom::PlayGame() {
@@ -22,10 +37,7 @@ void PlayInRoom::PlayGame() {
     if (!machine) return;
     m_owner->SetAnimatorController(AnimatorControllerType::Play);
     machine->PlayAnimation(true);
-    if (const Node* spot = machine->ModelChild("customPos")) {
-        m_owner->GetNode()->SetPosition(spot->Position());
-        m_owner->GetNode()->SetRotation(spot->Rotation());
-    }
+    if (const Node* spot = machine->ModelChild("customPos")) StandOn(*spot);
     if (!m_isStarted) {
         m_isStarted = true;
         m_needPlayTime =

@@ -1,7 +1,10 @@
 #pragma once
 // Walks the route to the assigned station, is served there for the room's service time,
 // pays, stands a moment and then leaves the room.
+#include "engine/scene/Quaternion.h"
 #include "shop/BehaviourWithMovement.h"
+
+class Node;
 
 class PlayInRoom : public BehaviourWithMovement {
 public:
@@ -24,4 +27,16 @@ protected:
 private:
     void PlayGame();
     void EndService();
+    // Stands the customer on the station's spot. The spot keeps still during a service, so
+    // once placed the customer is placed again only when the spot or the customer moved.
+    void StandOn(const Node& spot);
+
+    struct Placement {
+        Vector3 spot;
+        Quaternion spotRotation;
+        Vector3 position;  // the customer's, as placed
+        Quaternion localRotation;
+    };
+    bool m_placed = false;
+    Placement m_placement;
 };

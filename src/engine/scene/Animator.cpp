@@ -6,6 +6,7 @@
 
 void Animator::AddState(std::string name, float clipLength) {
     m_states[std::move(name)] = clipLength > 0.0f ? clipLength : kDefaultClipLength;
+    m_clipLength = ClipLength();
 }
 
 bool Animator::HasState(std::string_view name) const { return m_states.find(name) != m_states.end(); }
@@ -16,6 +17,7 @@ void Animator::Play(std::string_view stateName) {
         return;
     }
     m_state = std::string(stateName);
+    m_clipLength = ClipLength();
     m_normalizedTime = 0.0f;
 }
 
@@ -27,5 +29,5 @@ float Animator::ClipLength() const {
 void Animator::Update() {
     if (m_state.empty()) return;
     const float dt = m_unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
-    m_normalizedTime += dt * m_speed / ClipLength();
+    m_normalizedTime += dt * m_speed / m_clipLength;
 }

@@ -37,6 +37,9 @@ private:
 
     std::map<std::string, float, std::less<>> m_states;
     std::string m_state;
+    // The clip length of m_state, looked up when the state or the declarations change: a
+    // shop full of customers advances every animator every frame.
+    float m_clipLength = kDefaultClipLength;
     float m_normalizedTime = 0.0f;
     float m_speed = 1.0f;
     bool m_unscaledTime = false;

@@ -27,8 +27,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions note that the behaviour has no such step, so the frame passes skip
+    // it from then on (a shop holds hundreds of behaviours, most without a late step).
+    virtual void Update() { m_noUpdate = true; }
+    virtual void LateUpdate() { m_noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -44,4 +46,6 @@ private:
     bool m_enableNotified = false;  // OnEnable was called and OnDisable not yet
     bool m_destroyed = false;
     bool m_buildPending = false;  // added while a tree is being built; calls wait for its end
+    bool m_noUpdate = false;      // Update is the base one
+    bool m_noLateUpdate = false;  // LateUpdate is the base one
 };

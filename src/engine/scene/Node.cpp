@@ -77,6 +77,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         m_localScale = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                         SafeDivide(worldScale.z, parentScale.z)};
     }
+    TransformChanged();
 
     const bool was = m_activeInHierarchy;
     RefreshHierarchyFlags();
@@ -154,32 +155,54 @@ Node* Node::FindDescendant(std::string_view name) const {
 Vector3 Node::TransformPoint(const Vector3& local) const {
     Vector3 p = local;
     for (const Node* n = this; n; n = n->m_parent) {
-        p = n->m_localRotation * Vector3::Scale(n->m_localScale, p) + n->m_localPosition;
+        // Most of the shop's nodes are neither turned nor scaled: the same result, cheaper.
+        if (n->m_localScale == Vector3::One()) {
+            p = (n->m_localRotation.IsIdentity() ? p : n->m_localRotation * p) + n->m_localPosition;
+        } else {
+            p = n->m_localRotation * Vector3::Scale(n->m_localScale, p) + n->m_localPosition;
+        }
     }
     return p;
 }
 
 Vector3 Node::InverseTransformPoint(const Vector3& world) const {
     const Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(world) : world;
-    const Vector3 p = Quaternion::Inverse(m_localRotation) * (inParent - m_localPosition);
+    const Vector3 local = inParent - m_localPosition;
+    const Vector3 p = m_localRotation.IsIdentity() ? local : Quaternion::Inverse(m_localRotation) * local;
+    if (m_localScale == Vector3::One()) return p;
     return {SafeDivide(p.x, m_localScale.x), SafeDivide(p.y, m_localScale.y), SafeDivide(p.z, m_localScale.z)};
 }
 
-Vector3 Node::Position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
+Vector3 Node::Position() const {
+    if (!m_worldPositionKept) {
+        m_worldPosition = m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+        m_worldPositionKept = true;
+    }
+    return m_worldPosition;
+}
+
+void Node::TransformChanged() {
+    m_worldPositionKept = false;
+    for (auto& child : m_children) child->TransformChanged();
+}
 
 void Node::SetPosition(const Vector3& world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    TransformChanged();
 }
 
 Quaternion Node::Rotation() const {
     Quaternion q = m_localRotation;
-    for (const Node* n = m_parent; n; n = n->m_parent) q = n->m_localRotation * q;
+    for (const Node* n = m_parent; n; n = n->m_parent) {
+        if (!n->m_localRotation.IsIdentity()) q = n->m_localRotation * q;
+    }
     return q;
 }
 
 void Node::SetRotation(const Quaternion& world) {
     const Quaternion local = m_parent ? Quaternion::Inverse(m_parent->Rotation()) * world : world;
     m_localRotation = local.Normalized();
+    TransformChanged();
 }
 
 Vector3 Node::LossyScale() const {
@@ -196,6 +219,7 @@ void Node::Rotate(const Vector3& axis, float degrees, Space space) {
     const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
     if (space == Space::Self) {
         m_localRotation = (m_localRotation * turn).Normalized();
+        TransformChanged();
     } else {
         SetRotation(turn * Rotation());
     }

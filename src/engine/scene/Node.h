@@ -13,7 +13,9 @@
 //   are valid until that destruction; hold a WeakRef() to outlive it safely. A node given to
 //   Destroy stays in its parent's child list (GetChild, Find) until the end of the frame; use
 //   DestroyImmediate where a replacement must take its place at once.
-// - World transforms are computed on request from the parent chain; nothing is cached.
+// - World transforms are computed on request from the parent chain. Only the world position
+//   is kept, as computed, until the node or an ancestor moves, turns, scales or changes
+//   parent: every change of a local transform goes through this class.
 #include "engine/scene/Component.h"
 #include "engine/scene/Quaternion.h"
 #include "engine/scene/Vector3.h"
@@ -65,6 +67,9 @@ public:
     // otherwise the local values are kept. Parenting under itself or a descendant is refused.
     void SetParent(Node* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(m_children.size()); }
+    // Changes whenever a child is added, removed or reordered: lets a caller keep what it
+    // found below this node until the children change.
+    unsigned ChildrenVersion() const { return m_childrenVersion; }
     Node* GetChild(int index) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped to the valid range
@@ -82,13 +87,25 @@ public:
 
     // --- transform ---
     const Vector3& LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(const Vector3& position) { m_localPosition = position; }
+    void SetLocalPosition(const Vector3& position) {
+        m_localPosition = position;
+        TransformChanged();
+    }
     const Quaternion& LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(const Quaternion& rotation) { m_localRotation = rotation.Normalized(); }
+    void SetLocalRotation(const Quaternion& rotation) {
+        m_localRotation = rotation.Normalized();
+        TransformChanged();
+    }
     Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& degrees) { m_localRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        m_localRotation = Quaternion::Euler(degrees);
+        TransformChanged();
+    }
     const Vector3& LocalScale() const { return m_localScale; }
-    void SetLocalScale(const Vector3& scale) { m_localScale = scale; }
+    void SetLocalScale(const Vector3& scale) {
+        m_localScale = scale;
+        TransformChanged();
+    }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& world);
@@ -131,6 +148,9 @@ private:
     friend class SceneManager;
 
     void AttachComponent(std::unique_ptr<Component> component);
+    // The local transform or the parent changed: the kept world positions of this node and
+    // of everything below it are stale.
+    void TransformChanged();
     void RefreshHierarchyFlags();
     void RefreshDestroyPending();
     std::vector<std::shared_ptr<Node>>& SiblingList();
@@ -146,6 +166,8 @@ private:
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
+    mutable Vector3 m_worldPosition;
+    mutable bool m_worldPositionKept = false;
     int m_layer = 0;
     unsigned m_childrenVersion = 0;  // bumped on every change of m_children
     bool m_activeSelf = true;

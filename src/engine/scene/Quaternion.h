@@ -30,7 +30,18 @@ struct Quaternion {
     Vector3 EulerAngles() const;
     Quaternion Normalized() const;
 
-    friend Quaternion operator*(const Quaternion& a, const Quaternion& b);
-    friend Vector3 operator*(const Quaternion& q, const Vector3& v);
+    // No rotation at all: the scene's many unrotated nodes skip the arithmetic.
+    constexpr bool IsIdentity() const { return x == 0.0f && y == 0.0f && z == 0.0f && w == 1.0f; }
+
+    // Inline: the scene's transforms call these for every customer in every frame.
+    friend Quaternion operator*(const Quaternion& a, const Quaternion& b) {
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    }
+    friend Vector3 operator*(const Quaternion& q, const Vector3& v) {
+        const Vector3 u{q.x, q.y, q.z};
+        const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * q.w + Vector3::Cross(u, t);
+    }
     constexpr bool operator==(const Quaternion&) const = default;
 };

@@ -156,6 +156,7 @@ void SceneManager::DetachFromParent(Node& node) {
         break;
     }
     node.m_parent = nullptr;
+    node.TransformChanged();
 }
 
 void SceneManager::RunDestroyQueue() {
@@ -274,6 +275,7 @@ void SceneManager::Update() {
             Call(*b, &Behaviour::Start, "Start");
             if (m_behaviours.At(i) != b || !IsRunnable(*b)) continue;  // Start may have removed it
         }
+        if (b->m_noUpdate) continue;
         Call(*b, &Behaviour::Update, "Update");
     }
 }
@@ -283,7 +285,7 @@ void SceneManager::LateUpdate() {
     const std::size_t count = m_behaviours.Size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = m_behaviours.At(i);
-        if (!b || !b->m_started || !IsRunnable(*b)) continue;
+        if (!b || !b->m_started || b->m_noLateUpdate || !IsRunnable(*b)) continue;
         Call(*b, &Behaviour::LateUpdate, "LateUpdate");
     }
 }
@@ -423,6 +425,7 @@ Node* SceneManager::CloneTree(const Node& original, Node* parent) {
     copy->m_localPosition = original.m_localPosition;
     copy->m_localRotation = original.m_localRotation;
     copy->m_localScale = original.m_localScale;
+    copy->TransformChanged();
     copy->m_layer = original.m_layer;
     copy->m_activeSelf = original.m_activeSelf;
     copy->RefreshHierarchyFlags();

@@ -72,6 +72,7 @@ struct KeyValueStore::Impl {
     std::string dataDir;         // empty: in memory
     int lockFd = -1;
     sqlite3* db = nullptr;       // null while the file cannot be written; Save reopens it
+    bool syncEveryCommit = true;
     std::map<std::string, Value> committed;                  // what the file holds
     std::map<std::string, std::optional<Value>> pending;     // nullopt: deleted
     bool pendingDeleteAll = false;
@@ -145,6 +146,9 @@ struct KeyValueStore::Impl {
                               "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL,"
                               " kind INTEGER NOT NULL, value)",
                               nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK && !syncEveryCommit) {
+            rc = sqlite3_exec(handle, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
         }
         if (rc != SQLITE_OK) {
             *error = DbPath() + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
@@ -257,6 +261,11 @@ struct KeyValueStore::Impl {
 KeyValueStore::KeyValueStore() : m_impl(std::make_unique<Impl>()) {}
 
 KeyValueStore::~KeyValueStore() { m_impl->Reset(); }
+
+void KeyValueStore::SetSyncEveryCommit(bool sync) {
+    m_impl->syncEveryCommit = sync;
+    if (m_impl->db) Exec(m_impl->db, sync ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;");
+}
 
 bool KeyValueStore::Open(const std::string& dataDir, std::string* error) {
     std::string local;

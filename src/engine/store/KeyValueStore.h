@@ -51,6 +51,10 @@ public:
     // next Save() tries again.
     bool Save();
     const std::string& LastError() const;
+    // On by default: every commit reaches the disk before Save returns, so a saved value
+    // survives a power cut. Off (a simulation's throw-away store), a commit stays whole
+    // but the last ones may be lost with the power. Kept for later opens.
+    void SetSyncEveryCommit(bool sync);
 
     // The process-wide store the game uses; opened by the shell at start-up, in memory
     // until then.

@@ -28,7 +28,9 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base version notes that the component has no per-frame step; the tree walk then
+    // skips it.
+    virtual void Update() { m_noUpdate = true; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -53,4 +55,5 @@ private:
     friend class UiNode;
     UiNode* m_node = nullptr;
     bool m_started = false;
+    bool m_noUpdate = false;
 };

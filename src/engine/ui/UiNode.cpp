@@ -123,6 +123,7 @@ UiNode* UiNode::AddChild(std::shared_ptr<UiNode> child) {
     if (child->m_parent) child->Detach();
     child->m_parent = this;
     m_children.push_back(child);
+    ++m_childrenVersion;
     return child.get();
 }
 
@@ -133,6 +134,7 @@ std::shared_ptr<UiNode> UiNode::Detach() {
     if (m_parent) {
         auto& siblings = m_parent->m_children;
         std::erase_if(siblings, [this](const std::shared_ptr<UiNode>& c) { return c.get() == this; });
+        ++m_parent->m_childrenVersion;
         m_parent = nullptr;
     }
     return self;
@@ -156,6 +158,7 @@ void UiNode::SetSiblingIndex(int index) {
     auto self = siblings[static_cast<std::size_t>(current)];
     siblings.erase(siblings.begin() + current);
     siblings.insert(siblings.begin() + target, std::move(self));
+    ++m_parent->m_childrenVersion;
 }
 
 void UiNode::SetAsLastSibling() {
@@ -308,6 +311,7 @@ void UiNode::UpdateTree() {
             c->Start();
         }
         if (!m_activeSelf) return;
+        if (c->m_noUpdate) continue;
         c->Update();
         if (!m_activeSelf) return;
     }

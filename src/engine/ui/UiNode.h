@@ -150,6 +150,7 @@ private:
     std::string m_name;
     UiNode* m_parent = nullptr;
     std::vector<std::shared_ptr<UiNode>> m_children;
+    unsigned m_childrenVersion = 0;  // bumped on every change of m_children
     std::vector<std::unique_ptr<UiComponent>> m_components;
     UiLayout m_layout;
     float m_alpha = 1.0f;

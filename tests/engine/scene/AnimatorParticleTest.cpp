@@ -31,6 +31,17 @@ TEST(AnimatorTest, NormalizedTimeFollowsSpeedClipLengthAndTimeScale) {
     EXPECT_EQ(animator->CurrentState(), "idle");
 }
 
+TEST(AnimatorTest, AStateDeclaredAgainWhilePlayingUsesItsNewLength) {
+    SceneManager scene;
+    auto* animator = scene.CreateNode("Customer02")->AddComponent<Animator>();
+    animator->Play("walk");  // nothing declared: the default length
+    RunFrame(scene, 0.5f);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 0.5f);
+    animator->AddState("walk", 0.25f);
+    RunFrame(scene, 0.5f);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 2.5f);
+}
+
 TEST(AnimatorTest, UnknownStateIsRefusedOnceStatesAreDeclared) {
     SceneManager scene;
     auto* free = scene.CreateNode("Free")->AddComponent<Animator>();

@@ -261,3 +261,44 @@ TEST(LifecycleTest, AFailingBehaviourIsLoggedAndOthersStillRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Behaviours with only some of the steps: the passes skip the missing ones and still run
+// the others every frame.
+struct StartOnly : Behaviour {
+    int starts = 0;
+    void Start() override { ++starts; }
+};
+struct LateOnly : Behaviour {
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+};
+struct UpdateOnly : Behaviour {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST(LifecycleTest, BehavioursWithoutSomeStepsStillGetTheOthers) {
+    SceneManager scene;
+    Node* node = scene.CreateNode("N");
+    auto* start = node->AddComponent<StartOnly>();
+    auto* late = node->AddComponent<LateOnly>();
+    auto* update = node->AddComponent<UpdateOnly>();
+    for (int frame = 0; frame < 3; ++frame) {
+        scene.Update();
+        scene.LateUpdate();
+        scene.EndOfFrame();
+    }
+    EXPECT_EQ(start->starts, 1);
+    EXPECT_EQ(late->lates, 3);
+    EXPECT_EQ(update->updates, 3);
+    // Disabled and enabled again, it keeps its steps.
+    update->SetEnabled(false);
+    scene.Update();
+    update->SetEnabled(true);
+    scene.Update();
+    EXPECT_EQ(update->updates, 4);
+}
+
+}  // namespace

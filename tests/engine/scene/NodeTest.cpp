@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
@@ -82,6 +84,55 @@ TEST(NodeTest, WorldTransformThroughRotatedAndScaledParents) {
     child->SetRotation(Quaternion::Identity());
     ExpectNear(child->Forward(), Vector3::Forward());
     ExpectNear(child->LocalEulerAngles(), {0, 270, 0}, 2e-3f);
+}
+
+// A world position once asked for is kept; every change at the node or above it must show,
+// exactly as the parent chain computes it afresh.
+TEST(NodeTest, KeptWorldPositionFollowsEveryChangeAbove) {
+    SceneManager scene;
+    Node* root = scene.CreateNode("Root");
+    Node* mid = root->CreateChild("Mid");
+    Node* leaf = mid->CreateChild("Leaf");
+    leaf->SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf->Position(), {0, 0, 1});
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"root moves", [&] { root->SetLocalPosition({5, 0, 0}); }},
+        {"mid turns", [&] { mid->SetLocalEulerAngles({0, 90, 0}); }},
+        {"root scales", [&] { root->SetLocalScale({2, 2, 2}); }},
+        {"mid placed in world", [&] { mid->SetPosition({0, 0, 0}); }},
+        {"mid turned in world", [&] { mid->SetRotation(Quaternion::Identity()); }},
+        {"root rotated in place", [&] { root->Rotate(Vector3::Up(), 90); }},
+        {"root rotated in world", [&] { root->Rotate(Vector3::Up(), 45, Space::World); }},
+        {"mid translated", [&] { mid->Translate({1, 0, 0}, Space::World); }},
+        {"mid looks away", [&] { mid->LookAt({-50, 0, 3}); }},
+        {"leaf moves itself", [&] { leaf->SetLocalPosition({0, 1, 1}); }},
+        {"mid leaves root, keeping locals", [&] { mid->SetParent(nullptr, false); }},
+        {"mid goes back under root", [&] { mid->SetParent(root, false); }},
+        {"root's turn set directly", [&] { root->SetLocalRotation(Quaternion::Euler(0, 10, 0)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const Vector3 before = leaf->Position();
+        c.apply();
+        const Vector3 fresh = mid->TransformPoint(leaf->LocalPosition());
+        EXPECT_EQ(leaf->Position(), fresh);
+        EXPECT_GT(Vector3::SqrDistance(before, fresh), 1e-6f);
+    }
+
+    // A copy under another parent has its own place, and follows that parent.
+    Node* other = scene.CreateNode("Other");
+    Node* copy = scene.Instantiate(*mid, other);
+    ASSERT_NE(copy, nullptr);
+    Node* copiedLeaf = copy->Find("Leaf");
+    ASSERT_NE(copiedLeaf, nullptr);
+    EXPECT_EQ(copiedLeaf->Position(), copy->TransformPoint(leaf->LocalPosition()));
+    other->SetLocalPosition({100, 0, 0});
+    EXPECT_EQ(copiedLeaf->Position(), copy->TransformPoint(leaf->LocalPosition()));
+    EXPECT_GT(copiedLeaf->Position().x, 50.0f);
 }
 
 TEST(NodeTest, SetParentKeepsWorldOrLocalValuesAsAsked) {
