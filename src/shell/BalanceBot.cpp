@@ -1,6 +1,7 @@
 #include "shell/BalanceBot.h"
 
 #include "config/GuideTemplate.h"
+#include "panels/UIGameGuidePanel.h"
 #include "config/MainCarrierTemplate.h"
 #include "config/MissionTemplate.h"
 #include "config/TaskTemplate.h"
@@ -58,8 +59,6 @@ Vector2 Centre(const UiNode& node) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
 std::string RoomText(int room) { return std::to_string(room); }
 
 // The row of the shop centre's building list that shows room `room` ("Div", "Div (1)", …).
@@ -91,29 +90,28 @@ void BalanceBot::Think() {
 
 bool BalanceBot::FollowGuide() {
     PanelManager& panels = PanelManager::Instance();
-    const UiNode* guide = panels.IsOpen(kGuidePanel) ? panels.FindNode(kGuidePanel) : nullptr;
+    const auto* guide = panels.Get<UIGameGuidePanel>(kGuidePanel);
     if (!guide) return false;
-    // A message step: its Next button.
-    if (const UiNode* next = FindVisibleNamed(*guide, "BtnNext")) {
-        TapAt(Centre(*next));
-        ++m_guideTaps;
+    const UiNode* root = panels.FindNode(kGuidePanel);
+    // The step's row says what it waits for: its Next button, or the one control the mask
+    // lets through (a control hidden until the step shows it is looked for again later).
+    const GuideTemplate* row = GuideTemplate::Tem(guide->CurGuideKey());
+    if (!row || row->panelUrl.empty()) {
+        if (const UiNode* next = root ? FindVisibleNamed(*root, "BtnNext") : nullptr) {
+            TapAt(Centre(*next));
+            ++m_guideTaps;
+        }
         return true;
     }
-    // A pointing step: the mask lets only the highlighted control through, so the step's
-    // row is the one whose control receives the touch.
-    for (const GuideTemplate* row : GuideTemplate::Dic().Rows()) {
-        if (row->panelUrl.empty() || !panels.IsOpen(row->panelUrl)) continue;
-        const std::string path = row->panelUrl + "/" + row->btnUrl;
-        if (!Visible(path)) continue;
-        const std::string hit = Tap(path);
-        if (StartsWith(hit, path)) {
-            ++m_guideTaps;
-            // The control opened a panel (the upgrade panel, a skill): the tutorial's next
-            // step points into it, so it stays open.
-            return true;
-        }
+    const std::string path = row->panelUrl + "/" + row->btnUrl;
+    if (Visible(path)) {
+        Tap(path);
+        ++m_guideTaps;
+    } else if (const UiNode* next = root ? FindVisibleNamed(*root, "BtnNext") : nullptr) {
+        TapAt(Centre(*next));  // a step whose control is missing offers Next
+        ++m_guideTaps;
     }
-    return true;  // nothing to answer yet (the step is still building); look again later
+    return true;
 }
 
 // ---- the main screen ----

@@ -21,26 +21,6 @@
 
 namespace {
 
-// A message step as the tutorial shows one: a mask over the whole screen and a Next
-// button that ends the step.
-class MessageStepPanel : public UIPanel {
-public:
-    static void BuildAsset(UiNode& root) {
-        UiNode* mask = root.CreateChild("Mask");
-        mask->StretchToParent();
-        mask->AddComponent<UiImage>()->SetSpriteName("white");
-        UiNode* next = root.CreateChild("Frame")->CreateChild("BtnNext");
-        next->SetTopLeftRect(600.0f, 1800.0f, 300.0f, 160.0f);
-        next->AddComponent<UiImage>()->SetSpriteName("btn_lvse");
-        next->AddComponent<UiButton>();
-    }
-
-protected:
-    void OnInit(const std::shared_ptr<UIPanelData>&) override {
-        if (auto* next = FindComponent<UiButton>("Frame/BtnNext")) next->onClick().AddListener([this] { CloseSelf(); });
-    }
-};
-
 class BalanceBotTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -55,8 +35,9 @@ protected:
         std::string error;
         ASSERT_TRUE(m_life->Start(&error)) << error;
         m_life->RunFrame(m_life->FrameDt());
-        GameConsole(*m_life).GetConsole().Execute("tutorial skip");
+        if (SkipTutorial()) GameConsole(*m_life).GetConsole().Execute("tutorial skip");
     }
+    virtual bool SkipTutorial() const { return true; }
     void TearDown() override {
         m_life->Quit();
         m_life.reset();
@@ -67,27 +48,30 @@ protected:
     std::unique_ptr<GameLife> m_life;
 };
 
-TEST_F(BalanceBotTest, AnswersATutorialStepFirstAndThenBuysThroughThePanels) {
+class BalanceBotTutorialTest : public BalanceBotTest {
+protected:
+    bool SkipTutorial() const override { return false; }
+};
+
+TEST_F(BalanceBotTutorialTest, PlaysEveryTutorialStepThroughItsControlsAndThenBuys) {
     PanelManager& panels = PanelManager::Instance();
-    if (panels.IsRegistered("UIGameGuidePanel")) GTEST_SKIP() << "the tutorial's own panel is tested with the tutorial";
-    panels.Register<MessageStepPanel>("UIGameGuidePanel");
-    panels.Open("UIGameGuidePanel", UILevel::Toast);
     UserDataManager& user = UserDataManager::instance();
-    CoinManager::instance().AddCoin(100000, false);
-
     BalanceBot bot(*m_life, BalanceBot::Policy::Greedy);
-    bot.Think();
-    EXPECT_FALSE(panels.IsOpen("UIGameGuidePanel"));
-    EXPECT_EQ(bot.TutorialTaps(), 1);
-    EXPECT_EQ(bot.Purchases(), 0) << "nothing is bought while a step is on screen";
-    EXPECT_EQ(user.RoomDatas().size(), 2u);
-
-    bot.Think();
-    EXPECT_GT(bot.Purchases(), 0);
-    EXPECT_EQ(user.RoomDatas().size(), 3u) << "the grooming area (5000) comes first when it is affordable";
-    EXPECT_GT(user.RoomDatas()[0].main_price_lv, 1);
-    EXPECT_FALSE(panels.IsOpen("UIGrowUpPanel")) << "the bot closes what it opened";
-    EXPECT_FALSE(panels.IsOpen("UIGameCenterPanel"));
+    int purchasesDuringSteps = 0;
+    // The last step sets the flag when it opens; the loop runs until it is answered too.
+    for (double t = 0.0; t < 600.0 && !(user.MyUserData().isOkGuideAllOK && !panels.IsOpen("UIGameGuidePanel"));
+         t += 1.0) {
+        const bool stepShown = panels.IsOpen("UIGameGuidePanel");
+        const int before = bot.Purchases();
+        bot.Think();
+        if (stepShown) purchasesDuringSteps += bot.Purchases() - before;
+        for (int i = 0; i < 60; ++i) m_life->RunFrame(m_life->FrameDt());
+    }
+    EXPECT_TRUE(user.MyUserData().isOkGuideAllOK);
+    EXPECT_GE(bot.TutorialTaps(), 24) << "every step answered";
+    EXPECT_EQ(purchasesDuringSteps, 0) << "nothing is bought while a step is on screen";
+    for (int i = 0; i < 5; ++i) bot.Think();
+    EXPECT_GT(bot.Purchases(), 0) << "after the tutorial the bot buys";
 }
 
 TEST_F(BalanceBotTest, TheIdlePlayerBuysNothing) {
