@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         "                          offline, watch or skip\n"
         "  purchase OUTCOME        how the desktop store ends later purchases: ok, fail,\n"
         "                          cancel, owned, empty or forged\n"
+        "  purchase sync           the desktop store syncs its prices\n"
         "  purchase buy|restore|info SKU\n"
         "                          buy or restore a product, or show it\n"
         "  trackers [NAME]         what the outside trackers (appsflyer, facebook) were\n"

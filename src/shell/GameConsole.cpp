@@ -18,6 +18,7 @@
 #include "player/UserDataManager.h"
 #include "progression/CardManager.h"
 #include "progression/GuideManager.h"
+#include "engine/native/NativeBridge.h"
 #include "services/IapManager.h"
 #include "shell/GameRenderer.h"
 #include "services/OutsideTrackerLog.h"
@@ -126,10 +127,25 @@ void AwaitPurchaseResult(GameLife& life, const std::shared_ptr<std::optional<Iap
 // Developer shortcut: no screen of the game offers products, so purchases are started
 // here, and the desktop store's outcome for later purchases is set here.
 void PurchaseCommand(GameLife& life, const std::string& args, Json& a) {
-    static const char* kUsage = "usage: purchase ok|fail|cancel|owned|empty|forged | purchase buy|restore|info SKU";
+    static const char* kUsage =
+        "usage: purchase ok|fail|cancel|owned|empty|forged | purchase sync | purchase buy|restore|info SKU";
     auto w = ConsoleArgs::Words(args);
     if (w.empty() || w.size() > 2) throw ConsoleError{kUsage};
     DesktopBilling& store = life.Plugin().Billing();
+    if (w.size() == 1 && w[0] == "sync") {
+        // The store syncs its prices: every product of the game's table, priced as shown.
+        if (!IapManager::IsInited()) IapManager::Init();
+        std::vector<DesktopBilling::Price> catalogue;
+        for (const auto& [id, info] : IapManager::SkuInfos()) {
+            catalogue.push_back({id, info.numericPrice, info.currency, info.fullPrice, id});
+        }
+        const std::string path = IapManager::RemoteIapFile();
+        if (path.empty()) throw ConsoleError{"the game has no writable folder for the store's prices"};
+        if (!store.SyncPrices(path, catalogue)) throw ConsoleError{"the store cannot write its prices"};
+        NativeBridge::Instance().DeliverPending();
+        a["synced"] = catalogue.size();
+        return;
+    }
     if (w.size() == 1) {
         DesktopBilling::Outcome outcome;
         if (!DesktopBilling::ParseOutcome(w[0], &outcome)) throw ConsoleError{kUsage};

@@ -1,3 +1,4 @@
+#include "engine/native/DesktopBilling.h"
 #include "engine/native/DesktopPlugin.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/store/KeyValueStore.h"
@@ -234,6 +235,24 @@ TEST_F(Iap, UnknownIdLookupIsLoggedAsTheServiceWordsIt) {
     LogCapture log;
     EXPECT_EQ(IapManager::GetSkuInfo("nope"), nullptr);
     EXPECT_TRUE(log.Contains("Sku nopeis Not Found! Please Check Your productInfo.plist file!"));
+}
+
+TEST_F(Iap, TheDesktopStoresPriceSyncReachesTheServiceIntact) {
+    DesktopBilling& store = plugin->Billing();
+    ASSERT_TRUE(store.SyncPrices(IapManager::RemoteIapFile(),
+                                 {{kNoAds, "18", "CNY", "￥18.00", "No ads & <no> breaks"}, {kGems, "6", "CNY", "￥6.00", ""}}));
+    NativeBridge::Instance().DeliverPending();
+    const SkuInfo* noAds = IapManager::GetSkuInfo(kNoAds);
+    ASSERT_TRUE(noAds);
+    EXPECT_TRUE(noAds->valid);
+    EXPECT_EQ(noAds->name, "No ads & <no> breaks") << "names are escaped in the table";
+    EXPECT_EQ(noAds->numericPrice, "18");
+
+    LogCapture log;
+    EXPECT_FALSE(store.SyncPrices("/proc/no-such-dir/productInfo.plist", {{kGems, "6", "CNY", "￥6.00", ""}}));
+    NativeBridge::Instance().DeliverPending();
+    EXPECT_TRUE(log.Contains("plugin: the store cannot write its prices"));
+    EXPECT_FALSE(log.Contains("IAP_NATIVE_CALLBACK")) << "a failed sync announces nothing";
 }
 
 TEST_F(Iap, TheStoresPriceSyncUpdatesNamesAndValidity) {

@@ -8,6 +8,8 @@
 #include <openssl/evp.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -48,6 +50,59 @@ void DesktopBilling::Answer(int code, int result, const std::string& sku, const 
     const std::string sep(kSeparator);
     NativeBridge::Instance().PostAnswerTo(kAnswerObject,
                                           std::to_string(code) + sep + std::to_string(result) + sep + sku + tail);
+}
+
+namespace {
+
+std::string XmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool DesktopBilling::SyncPrices(const std::string& path, const std::vector<Price>& catalogue) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<array>\n";
+    for (const Price& p : catalogue) {
+        text += "  <dict>";
+        for (const auto& [key, value] : {std::pair{"productID", &p.productId}, std::pair{"productPriceNumber", &p.number},
+                                         std::pair{"productCurrencyCode", &p.currencyCode},
+                                         std::pair{"productPrice", &p.display}, std::pair{"productName", &p.name}}) {
+            text += std::string("<key>") + key + "</key><string>" + XmlEscaped(*value) + "</string>";
+        }
+        text += "</dict>\n";
+    }
+    text += "</array>\n</plist>\n";
+    // Written beside and renamed, so the game never reads half a table.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            Debuger::LogWarning("plugin: the store cannot write its prices to " + path);
+            return false;
+        }
+    }
+    std::filesystem::rename(partial, path, ec);
+    if (ec) {
+        Debuger::LogWarning("plugin: the store cannot write its prices to " + path + ": " + ec.message());
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    Debuger::Log("plugin: the store synced " + std::to_string(catalogue.size()) + " prices");
+    const std::string sep(kSeparator);
+    NativeBridge::Instance().PostAnswerTo(kAnswerObject, std::to_string(kPricesSynced) + sep + "0");
+    return true;
 }
 
 void DesktopBilling::PurchaseItem(const std::string& sku) {

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class KeyValueStore;
 
@@ -34,6 +35,7 @@ public:
     static constexpr const char* kPublicKey = "pawlor-desktop-store";
     static constexpr int kPurchaseUnderWay = 12900;
     static constexpr int kPurchaseFinished = 12110;
+    static constexpr int kPricesSynced = 12100;
     static constexpr int kResultPaid = 0, kResultOwned = 1, kResultCancelled = 100, kResultFailed = 400;
 
     // `store` keeps what was bought; it must outlive the billing object.
@@ -45,6 +47,15 @@ public:
     // Hands a bought product over again as the store does on a restore; false (nothing
     // sent) when this store never sold it.
     bool Restore(const std::string& sku);
+
+    // The store's price sync: writes its catalogue's prices as a property list at `path`
+    // (an array of dictionaries: productID, productPriceNumber, productCurrencyCode,
+    // productPrice, productName) and announces it (12100). False, with a log line and no
+    // announcement, when the file cannot be written.
+    struct Price {
+        std::string productId, number, currencyCode, display, name;
+    };
+    bool SyncPrices(const std::string& path, const std::vector<Price>& catalogue);
 
     void SetOutcome(Outcome outcome) { m_outcome = outcome; }
     Outcome GetOutcome() const { return m_outcome; }
