@@ -90,6 +90,24 @@ int main(int argc, char** argv) {
         "  log [N]                 the last N log lines\n"
         "  quit                    quit as the game would, saving\n"
         "\n"
+        "Input scripts (--input-script FILE):\n"
+        "  wait S                  let S seconds pass while the game runs\n"
+        "  click X Y               press and release at a point\n"
+        "  click PANEL/PATH        press and release at the centre of a visible control\n"
+        "  drag X1 Y1 X2 Y2 S      press, move over S seconds, release\n"
+        "  wheel X Y N             turn the wheel N steps over a point\n"
+        "  key esc|f12|m           press and release a key\n"
+        "  resize W H              ask for a window of W x H points\n"
+        "  screenshot FILE         save the current frame as PNG\n"
+        "  expect open PANEL       check that a panel shows (closed: that it does not)\n"
+        "  expect muted            check the master mute (unmuted: that it is off)\n"
+        "  quit                    close the window as the player would\n"
+        "  A scripted session in the real window: each line becomes mouse, wheel or key\n"
+        "  input queued to the window as a player's input arrives. Positions are\n"
+        "  reference pixels of the 1536x2726 screen, origin top left. A step that fails\n"
+        "  (no such control, a failed check) is logged as an error and the session goes\n"
+        "  on; the exit status tells.\n"
+        "\n"
         "Files:\n"
         "  DATA/pawlor.db          the store: the saved game and what the game keeps\n"
         "  DATA/pawlor.ini         optional settings, one \"key = value\" a line\n"
@@ -117,24 +135,32 @@ int main(int argc, char** argv) {
         "        (a failed console command is answered with \"ok\":false, not an exit)\n"
         "  1     the window could not open or the game could not start (a headless\n"
         "        game that cannot start answers every command with the reason instead)\n"
-        "  2     the --script file cannot be read\n"
+        "  2     the --script or --input-script file cannot be read\n"
+        "  3     a step of the --input-script failed\n"
         "  100+  the command line is wrong (the message says how)\n");
     app.set_version_flag("--version", "pawlor 0.1.0");
     bool headless = false;
     bool life = false;
     std::string script;
+    std::string inputScript;
     std::string dataDir;
     std::string seed;
     double frameDt = 1.0 / 60.0;
     double clockAt = 0;
     app.add_flag("--headless", headless, "run without a window, driven by console commands (one JSON answer per line)");
-    app.add_option("--script", script, "read console commands from FILE instead of standard input");
-    app.add_option("--data-dir", dataDir, "where the store, logs and screenshots live");
-    app.add_option("--seed", seed, "seed of the random source");
-    app.add_option("--frame-dt", frameDt, "seconds per headless frame")->check(CLI::Range(0.0001, 1.0));
+    app.add_option("--script", script, "read console commands from FILE instead of standard input")->type_name("FILE");
+    app.add_option("--input-script", inputScript, "play the window by the input lines in FILE (see Input scripts)")
+        ->type_name("FILE");
+    app.add_option("--data-dir", dataDir, "where the store, logs and screenshots live")->type_name("DIR");
+    app.add_option("--seed", seed, "seed of the random source")->type_name("N");
+    app.add_option("--frame-dt", frameDt, "seconds per headless frame, 0.0001 to 1")
+        ->check(CLI::Range(0.0001, 1.0).description(""))
+        ->type_name("S");
     app.add_flag("--life", life, "internal: one life of the headless game")->group("");
     app.add_option("--clock-at", clockAt, "internal: start of the virtual wall clock")->group("");
     CLI11_PARSE(app, argc, argv);
+    // Checked here rather than declared, so the option list stays plain.
+    if (headless && !inputScript.empty()) return app.exit(CLI::ExcludesError("--input-script", "--headless"));
 
     Settings::Flags flags;
     if (!dataDir.empty()) flags[Settings::kDataDirKey] = dataDir;
@@ -167,5 +193,14 @@ int main(int argc, char** argv) {
         return supervisor.Run(std::cin, std::cout);
     }
 
-    return RunWindow(settings);
+    std::optional<WindowScript> played;
+    if (!inputScript.empty()) {
+        std::string error;
+        played = WindowScript::Load(inputScript, &error);
+        if (!played) {
+            std::cerr << "pawlor: " << error << "\n";
+            return 2;
+        }
+    }
+    return RunWindow(settings, std::move(played));
 }

@@ -6,6 +6,8 @@
 #   share/icons/hicolor/NxN/apps (48,128,256) PNG icons rendered from packaging/pawlor.svg
 #   share/icons/hicolor/scalable/apps        the SVG itself
 #   share/man/man1/pawlor{,-tools}.1.gz      man pages made by help2man from the programs' --help
+#   share/doc/pawlor/copyright, changelog.gz  what Debian asks of every package
+#   share/lintian/overrides/pawlor           why the programs are not in /usr/games
 # Nothing goes to share/pawlor: the tables, texts and the shop layout (assets/) are
 # compiled into the programs, sprites and sounds are made at start and fonts are found
 # through fontconfig, so the installed game reads no file of the source tree.
@@ -16,6 +18,24 @@ set(PAWLOR_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 install(TARGETS pawlor pawlor-tools RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${PAWLOR_PACKAGING_DIR}/pawlor.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${PAWLOR_PACKAGING_DIR}/pawlor.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+
+# The package documents: the copyright file as it stands, the changelog gzipped without a
+# time stamp so the package builds the same twice.
+install(FILES "${PAWLOR_PACKAGING_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/pawlor")
+find_program(PAWLOR_GZIP gzip)
+if(PAWLOR_GZIP)
+  set(changelog "${CMAKE_BINARY_DIR}/packaging/changelog.gz")
+  add_custom_command(
+    OUTPUT "${changelog}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/packaging"
+    COMMAND "${PAWLOR_GZIP}" -9 -n -c "${PAWLOR_PACKAGING_DIR}/changelog" > "${changelog}"
+    DEPENDS "${PAWLOR_PACKAGING_DIR}/changelog"
+    COMMENT "Compressing the changelog")
+  add_custom_target(pawlor_changelog ALL DEPENDS "${changelog}")
+  install(FILES "${changelog}" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/pawlor")
+endif()
+install(FILES "${PAWLOR_PACKAGING_DIR}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
+        RENAME pawlor)
 
 # Icons: rendered at build time so the SVG stays the only drawing to maintain.
 find_program(PAWLOR_RSVG_CONVERT rsvg-convert)
@@ -40,7 +60,6 @@ endif()
 # Man pages: help2man turns each program's own --help and --version into its page, so the
 # two never disagree. Pages are gzipped as Debian expects.
 find_program(PAWLOR_HELP2MAN help2man)
-find_program(PAWLOR_GZIP gzip)
 if(PAWLOR_HELP2MAN AND PAWLOR_GZIP)
   set(man_files "")
   foreach(program pawlor pawlor-tools)
@@ -65,12 +84,14 @@ set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "pawlor")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Pawlor developers")
-set(CPACK_PACKAGE_CONTACT "Pawlor developers")
+# Debian wants "Name <address>"; set PAWLOR_MAINTAINER to the real one when publishing.
+set(PAWLOR_MAINTAINER "Pawlor developers <maintainers@pawlor.example>" CACHE STRING "Maintainer of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${PAWLOR_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "idle pet-grooming shop game")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pawlor developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PAWLOR_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # CPack puts the summary above this text and indents it; a blank line separates paragraphs.

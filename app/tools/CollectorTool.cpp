@@ -76,14 +76,14 @@ const ToolRegistry::Add kCollectorTool(
     "collector", "tracking collector: collector --port P --db FILE serves, collector --db FILE --list prints",
     [](CLI::App& sub) {
         auto o = std::make_shared<Options>();
-        sub.add_option("--db", o->db, "SQLite file where received events are kept")->required();
-        sub.add_option("--port", o->port, "port to listen on (0: any free port, printed at start)");
+        sub.add_option("--db", o->db, "SQLite file where received events are kept")->required()->type_name("FILE");
+        sub.add_option("--port", o->port, "port to listen on (0: any free port, printed at start)")->type_name("PORT");
         sub.add_flag("--list", o->list, "print the stored events and installs, one JSON object per line");
-        sub.add_option("--host", o->host, "address to listen on (default 127.0.0.1)");
-        sub.add_option("--data-dir", o->dataDir, "data dir whose pawlor.ini gives tracking.app_key");
-        sub.add_option("--stop-after", o->stopAfter, "stop by itself after this many seconds");
-        sub.add_option("--fail-status", o->failStatus, "answer every request with this status and store nothing");
-        sub.add_option("--delay-ms", o->delayMs, "hold every answer back this long");
+        sub.add_option("--host", o->host, "address to listen on (default 127.0.0.1)")->type_name("ADDRESS");
+        sub.add_option("--data-dir", o->dataDir, "data dir whose pawlor.ini gives tracking.app_key")->type_name("DIR");
+        sub.add_option("--stop-after", o->stopAfter, "stop by itself after this many seconds")->type_name("S");
+        sub.add_option("--fail-status", o->failStatus, "answer every request with this status and store nothing")->type_name("STATUS");
+        sub.add_option("--delay-ms", o->delayMs, "hold every answer back this long")->type_name("MS");
         sub.callback([o] {
             if (o->list) {
                 List(*o);

@@ -133,12 +133,13 @@ void Setup(CLI::App& app) {
     auto o = std::make_shared<Options>();
     app.require_subcommand(1);
     // No envname: the settings read PAWLOR_SAVE_KEY / PAWLOR_SAVE_IV and pawlor.ini.
-    app.add_option("--key", o->key, "cipher key of the save, 24 characters (else $PAWLOR_SAVE_KEY, save.key)");
-    app.add_option("--iv", o->iv, "cipher vector of the save, 8 characters (else $PAWLOR_SAVE_IV, save.iv)");
+    app.add_option("--key", o->key, "cipher key of the save, 24 characters (else $PAWLOR_SAVE_KEY, save.key)")->type_name("KEY");
+    app.add_option("--iv", o->iv, "cipher vector of the save, 8 characters (else $PAWLOR_SAVE_IV, save.iv)")->type_name("IV");
     const auto addDataDir = [o](CLI::App* sub) {
         sub->add_option("--data-dir", o->dataDir,
                         "data dir of the game (default: $PAWLOR_DATA_DIR, else $XDG_DATA_HOME/pawlor, "
-                        "else ~/.local/share/pawlor)");
+                        "else ~/.local/share/pawlor)")
+            ->type_name("DIR");
     };
 
     CLI::App* show = app.add_subcommand("show", "print the stored record as indented JSON");
@@ -155,11 +156,12 @@ void Setup(CLI::App& app) {
     exp->add_option("--broken", o->broken,
                     "print instead the unreadable save the game set aside as number N (1 is the oldest), as it was "
                     "stored")
-        ->check(CLI::Range(1, 1000000));
+        ->check(CLI::Range(1, 1000000).description(""))
+        ->type_name("N");
     exp->callback([o] { Export(*o); });
 
     CLI::App* imp = app.add_subcommand("import", "replace the save by a backup, only when it holds a valid record");
-    imp->add_option("FILE", o->file, "backup file: a Base64 save text as export prints it")->required();
+    imp->add_option("FILE", o->file, "backup file: a Base64 save text as export prints it")->required()->type_name("");
     addDataDir(imp);
     imp->callback([o] { Import(*o); });
 }

@@ -32,7 +32,7 @@ void Setup(CLI::App& app) {
         "then one line per row in row order; floats in fixed-point text, booleans true/false, absent texts empty");
     auto name = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
-    dump->add_option("NAME", *name, "table name, e.g. MainPriceTemplate")->required();
+    dump->add_option("NAME", *name, "table name, e.g. MainPriceTemplate")->required()->type_name("");
     dump->add_flag("--json", *json, "print a JSON array of objects instead (numbers as numbers, same digits)");
     dump->callback([name, json] { DumpTable(*name, *json); });
 }

@@ -29,9 +29,10 @@ void PrintText(const std::string& key, const std::string& lang) {
 void Setup(CLI::App& app) {
     auto key = std::make_shared<std::string>();
     auto lang = std::make_shared<std::string>();
-    app.add_option("KEY", *key, "text id, e.g. 1001")->required();
+    app.add_option("KEY", *key, "text id, e.g. 1001")->required()->type_name("");
     app.add_option("--lang", *lang, "language: ch (Chinese) or en (English); default: the game's current rules")
-        ->check(CLI::IsMember({Localization::kChineseCode, Localization::kEnglishCode}));
+        ->check(CLI::IsMember({Localization::kChineseCode, Localization::kEnglishCode}).description(""))
+        ->type_name("ch|en");
     app.callback([key, lang] { PrintText(*key, *lang); });
 }
 

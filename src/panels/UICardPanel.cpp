@@ -43,11 +43,12 @@ void UICardPanel::BuildAsset(UiNode& root) {
     bg->GetComponent<UiImage>()->SetSpriteName("bg_panel_yellow");
     bg->GetComponent<UiImage>()->SetColor({1.0f, 0.96f, 0.86f, 1.0f});
 
-    UiNode* ribbon = K::Image(root, "TitleBg", "bg_title_orange", 348, 120, 840, 170);
+    // Below the coin and diamond counters, which stay on top of every panel.
+    UiNode* ribbon = K::Image(root, "TitleBg", "bg_title_orange", 348, 210, 840, 170);
     K::LocalText(*ribbon, "TextTitle", "1057", 20, 0, 800, 170, 80.0f, K::kWhite)->SetBold(true);
-    K::Button(root, "BtnClose", "btn_close", 1300, 110, 180, 180);
+    K::Button(root, "BtnClose", "btn_close", 1300, 200, 180, 180);
 
-    UiNode* view = K::Child(root, "Scroll", 0, 340, 1536, 2386);
+    UiNode* view = K::Child(root, "Scroll", 0, 400, 1536, 2326);
     view->AddComponent<UiImage>()->SetColor(UiColor::Clear());  // takes the drags between cells
     UiNode* content = view->CreateChild("Content");
     UiLayout& layout = content->Layout();
@@ -55,7 +56,7 @@ void UICardPanel::BuildAsset(UiNode& root) {
     layout.anchorMax = {1.0f, 0.0f};
     layout.pivot = {0.5f, 0.0f};
     layout.anchoredPosition = {0.0f, 0.0f};
-    layout.sizeDelta = {0.0f, 2386.0f};
+    layout.sizeDelta = {0.0f, 2326.0f};
     view->AddComponent<UiScrollRect>()->SetContent(content);
 
     UiNode* cell = content->CreateChild("Cell");

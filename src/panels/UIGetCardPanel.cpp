@@ -55,7 +55,7 @@ void UIGetCardPanel::BuildAsset(UiNode& root) {
 
     // The machine itself: a glass dome of capsules on its stand.
     K::Image(*offset, "MachineStand", "panel_bg_pink", 318, 1280, 900, 620);
-    K::Image(*offset, "Machine", "icon_egg", 368, 480, 800, 900);
+    K::Image(*offset, "Machine", "icon_gacha", 368, 480, 800, 900);
     K::Image(*offset, "Capsule1", "icon_egg", 430, 1440, 170, 210);
     K::Image(*offset, "Capsule2", "icon_egg", 683, 1500, 170, 210);
     K::Image(*offset, "Capsule3", "icon_egg", 936, 1440, 170, 210);

@@ -71,6 +71,10 @@ void UITopSubPanel::BuildAsset(UiNode& root) {
     UiNode* shop = K::Button(*gemBar, "BtnShop", "btn_add_lvse", 560.0f - kBarHeight + 20.0f, 10.0f, kBarHeight - 20.0f,
                              kBarHeight - 20.0f);
     K::Text(*shop, "Text", 0.0f, 0.0f, kBarHeight - 20.0f, kBarHeight - 20.0f, 90.0f, K::kWhite)->SetText("+");
+    // The count ends left of the shop button, so large counts never run under the "+".
+    if (UiNode* gem = gemBar->Find("TotalGem")) {
+        gem->SetTopLeftRect(kBarHeight + 10.0f, 0.0f, 560.0f - 2.0f * kBarHeight - 20.0f, kBarHeight);
+    }
     shop->SetActive(false);
 
     Effect(*offset, "Fx_money2_1", "fx_coin", 30.0f);

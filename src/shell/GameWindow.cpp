@@ -1,6 +1,5 @@
 #include "shell/GameWindow.h"
 
-#include "config/Localization.h"
 #include "engine/core/Debuger.h"
 #include "engine/core/GameClock.h"
 #include "engine/gfx/MessageBox.h"
@@ -14,14 +13,24 @@
 #include "shell/GameRenderer.h"
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
+#include "shell/UIQuitDialogPanel.h"
 #include "shell/UISponsorBreakPanel.h"
 
+#include <chrono>
 #include <csignal>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <thread>
 
 namespace {
+
+// Static initialisation runs right after the program is loaded: the start of the start-up
+// time the log reports.
+const std::chrono::steady_clock::time_point g_launched = std::chrono::steady_clock::now();
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 volatile std::sig_atomic_t g_terminate = 0;
 void OnTerminate(int) { g_terminate = 1; }
@@ -51,12 +60,16 @@ std::string ScreenshotPath(const std::string& dataDir) {
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    return dataDir + "/screenshot-" + stamp + ".png";
+    // Two shots within one second keep both pictures.
+    const std::string base = dataDir + "/screenshot-" + stamp;
+    std::string path = base + ".png";
+    for (int n = 2; std::filesystem::exists(path) && n < 1000; ++n) path = base + "-" + std::to_string(n) + ".png";
+    return path;
 }
 
 }  // namespace
 
-int RunWindow(const Settings& settings) {
+int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
     Window window;
     if (!window.Open("Pawlor")) {
         std::fprintf(stderr, "pawlor: no display to open a window on (%s); run `pawlor --headless` instead\n",
@@ -83,10 +96,13 @@ int RunWindow(const Settings& settings) {
         return 1;
     }
     life.render = [&renderer] { renderer.DrawFrame(); renderer.Output().Present(); };
-    life.Plugin().SetQuitDialogHook([&window](std::function<void(bool)> confirm) {
-        const bool chinese = Localization::GetCurrentLangageType() == LanguageType::Chinese;
-        confirm(MessageBox::Confirm(&window, "Pawlor", chinese ? "要离开宠物店吗？" : "Leave the shop for now?",
-                                    chinese ? "离开" : "Leave", chinese ? "继续" : "Stay"));
+    // The quit question is a panel of the game's own: a system message box may be missing
+    // (then Esc would silently do nothing) and would stop the game while it waits.
+    UIQuitDialogPanel::Register(PanelManager::Instance());
+    life.Plugin().SetQuitDialogHook([](std::function<void(bool)> confirm) {
+        auto data = std::make_shared<UIQuitDialogPanelData>();
+        data->confirm = std::move(confirm);
+        PanelManager::Instance().Open(UIQuitDialogPanel::kName, UILevel::AlwayTop, data);
     });
     UISponsorBreakPanel::Register(PanelManager::Instance());
     life.Plugin().SetSponsorBreakHook([](const std::string&, std::function<void(bool)> finish) {
@@ -107,10 +123,27 @@ int RunWindow(const Settings& settings) {
         return PanelManager::Instance().Scaler().WindowToReference({x * sx, y * sy});
     };
 
+    auto toWindow = [&](Vector2 reference) {
+        const Vector2 p = PanelManager::Instance().Scaler().ReferenceToWindow(reference);
+        const float sx = renderer.Output().Width() / static_cast<float>(std::max(1, window.Width()));
+        const float sy = renderer.Output().Height() / static_cast<float>(std::max(1, window.Height()));
+        return Vector2{p.x / sx, p.y / sy};
+    };
+    WindowScript::Hooks scriptHooks;
+    scriptHooks.toWindow = toWindow;
+    scriptHooks.resize = [&window](int w, int h) { window.SetSize(w, h); };
+    scriptHooks.screenshot = [&renderer](const std::string& file, std::string* err) {
+        int w = 0, h = 0;
+        return renderer.Screenshot(file, &w, &h, err);
+    };
+    scriptHooks.quit = [&life] { life.RequestQuit(); };
+    if (script) Debuger::Log("input script: " + std::to_string(script->StepCount()) + " steps");
+
     double last = WindowEvents::Seconds();
     bool pressed = false;
     bool firstFrame = true;
     while (!life.QuitRequested() && !g_terminate) {
+        if (script) script->Run(WindowEvents::Seconds(), scriptHooks);
         for (const WindowEvent& e : WindowEvents::Poll()) {
             switch (e.kind) {
                 case WindowEvent::Kind::Quit: life.RequestQuit(); break;
@@ -141,6 +174,7 @@ int RunWindow(const Settings& settings) {
                     }
                     break;
                 case WindowEvent::Kind::Resized:
+                    renderer.Output().SyncOutputSize();
                     life.SetScreenSize(static_cast<float>(renderer.Output().Width()),
                                        static_cast<float>(renderer.Output().Height()));
                     break;
@@ -154,10 +188,20 @@ int RunWindow(const Settings& settings) {
         life.RunFrame(dt);
         if (firstFrame) {
             firstFrame = false;
-            Debuger::Log("first frame drawn " + std::to_string(static_cast<int>(WindowEvents::Seconds() * 1000)) +
-                         " ms after the window opened");
+            const auto sinceLaunch = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - g_launched);
+            Debuger::Log("first frame drawn " + std::to_string(sinceLaunch.count()) + " ms after launch");
         }
+        // Vsync paces the loop where the display has it; elsewhere (Xvfb, some drivers) the
+        // loop would spin, so it waits out the rest of the frame itself.
+        const double spare = kFrameSeconds - (WindowEvents::Seconds() - now);
+        if (spare > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
     }
     life.Quit();
+    if (script && !script->Finished()) Debuger::LogWarning("input script: the window closed before the script's end");
+    if (script && script->Failures() > 0) {
+        std::fprintf(stderr, "pawlor: %d step(s) of the input script failed (see the log)\n", script->Failures());
+        return 3;
+    }
     return 0;
 }

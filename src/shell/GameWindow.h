@@ -2,6 +2,11 @@
 // The game in its window: mouse as the finger, wheel scrolls, Esc closes the top panel or
 // asks to quit, F12 saves a screenshot into the data dir, M mutes. Quits cleanly, saving,
 // on the window's close and on SIGTERM.
+// With a script, the script's input is played into the window as it runs (WindowScript);
+// the exit status is then 3 when any of its steps failed.
 #include "engine/core/Settings.h"
+#include "shell/WindowScript.h"
 
-int RunWindow(const Settings& settings);
+#include <optional>
+
+int RunWindow(const Settings& settings, std::optional<WindowScript> script = std::nullopt);

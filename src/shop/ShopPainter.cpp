@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -127,13 +128,39 @@ void ShopPainter::Draw(SceneManager& scene, WorldCanvas& canvas, float width, fl
     m_floors.clear();
     m_hasDoor = false;
     Collect(*map);
-    DrawGround(canvas, width, height);
+    // The ground changes only when the camera moves or a room is built: it is repainted then.
+    canvas.CachedLayer(GroundKey(width, height), [&] { DrawGround(canvas, width, height); });
     // Ties broken by node, so two customers side by side do not swap places between frames.
     std::sort(m_items.begin(), m_items.end(), [](const Item& a, const Item& b) {
         if (a.depth != b.depth) return a.depth < b.depth;
         return std::less<const Node*>()(a.node, b.node);
     });
     for (const Item& item : m_items) DrawItem(canvas, item);
+}
+
+std::uint64_t ShopPainter::GroundKey(float width, float height) const {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a over everything DrawGround reads
+    auto add = [&h](float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (bits >> (i * 8)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    };
+    for (float v : {width, height, m_origin.x, m_origin.y, m_axisX.x, m_axisX.y, m_axisY.x, m_axisY.y, m_axisZ.x,
+                    m_axisZ.y, m_unit, m_hasDoor ? 1.0f : 0.0f, m_doorX}) {
+        add(v);
+    }
+    for (const Item& i : m_items) {
+        if (i.kind != Kind::DoorPost) continue;
+        const Vector3 d = i.node->Position();
+        add(d.x), add(d.y), add(d.z);
+    }
+    for (const Floor& f : m_floors) {
+        for (float v : {f.minX, f.maxX, f.minZ, f.maxZ, f.built ? 1.0f : 0.0f, static_cast<float>(f.look)}) add(v);
+    }
+    return h;
 }
 
 void ShopPainter::Collect(const Node& node) {
@@ -472,8 +499,21 @@ void ShopPainter::DrawStation(WorldCanvas& canvas, const Node& holder, const Vec
 
 void ShopPainter::DrawPerson(WorldCanvas& canvas, PointF foot, float size, Rgba shirt, Rgba hair, float bob,
                              bool hat) {
+    // A person looks the same wherever they stand: painted once per outfit and size.
+    std::uint64_t key = 0x5045'5253'4f4eull;  // "PERSON"
+    for (std::uint32_t v : {static_cast<std::uint32_t>(std::lround(size * 8.0f)),
+                            (std::uint32_t{shirt.r} << 16) | (std::uint32_t{shirt.g} << 8) | shirt.b,
+                            (std::uint32_t{hair.r} << 16) | (std::uint32_t{hair.g} << 8) | hair.b, hat ? 1u : 0u}) {
+        key = (key ^ v) * 1099511628211ull;
+    }
+    const RectF box{-size * 0.36f, -size * (hat ? 1.25f : 1.02f), size * 0.72f, size * (hat ? 1.35f : 1.12f)};
+    canvas.CachedFigure(key, {foot.x, foot.y - bob}, box,
+                        [&](PointF at) { PaintPerson(canvas, at, size, shirt, hair, hat); });
+}
+
+void ShopPainter::PaintPerson(WorldCanvas& canvas, PointF foot, float size, Rgba shirt, Rgba hair, bool hat) {
     const float lw = std::max(1.2f, size * 0.035f);
-    const float y = foot.y - bob;
+    const float y = foot.y;
     // Legs.
     for (float side : {-1.0f, 1.0f}) {
         const PointF leg{foot.x + side * size * 0.09f, y - size * 0.08f};

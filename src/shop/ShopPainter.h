@@ -6,6 +6,7 @@
 #include "engine/gfx/GfxTypes.h"
 #include "engine/scene/Vector3.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ private:
 
     void Collect(const Node& node);
     void CollectFloor(const Node& node, int look, bool built);
+    // Everything the ground's picture depends on, hashed: camera, output size, floors, door.
+    std::uint64_t GroundKey(float width, float height) const;
     void DrawGround(WorldCanvas& canvas, float width, float height);
     void DrawFloor(WorldCanvas& canvas, const Floor& floor);
     void DrawReceptionWalls(WorldCanvas& canvas, const Floor& floor);
@@ -50,6 +53,7 @@ private:
     void DrawItem(WorldCanvas& canvas, const Item& item);
     void DrawStation(WorldCanvas& canvas, const Node& modelHolder, const Vector3& foot, float size);
     void DrawPerson(WorldCanvas& canvas, PointF foot, float size, Rgba shirt, Rgba hair, float bob, bool hat);
+    void PaintPerson(WorldCanvas& canvas, PointF foot, float size, Rgba shirt, Rgba hair, bool hat);
     void DrawCustomer(WorldCanvas& canvas, const Item& item);
 
     PointF m_origin;

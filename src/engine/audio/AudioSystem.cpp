@@ -8,6 +8,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string_view>
 
 // The mixer plays chunks that point into the clip's samples; the clip outlives the chunk.
 struct AudioSystem::Chunk {
@@ -64,12 +66,36 @@ void AudioSystem::Close() {
 
 void AudioSystem::Synthesize() {
     m_clips.clear();
-    for (const char* name : kClipNames) m_clips[name] = ClipSynth::Make(name, m_rate);
+    // The clips are made on workers while the rest of the game starts (they are a good part
+    // of the start-up time); a clip asked for before it is ready is waited for. The long
+    // background tune has a worker of its own, so the music the game starts with is not
+    // held up by the effects. Workers share nothing with the game: they get the rate and
+    // hand back finished clips.
+    using Clips = std::map<std::string, std::shared_ptr<AudioClip>>;
+    auto make = [rate = m_rate](std::vector<std::string> names) {
+        Clips clips;
+        for (const auto& name : names) clips[name] = ClipSynth::Make(name, rate);
+        return clips;
+    };
+    std::vector<std::string> effects;
+    for (const char* name : kClipNames) {
+        if (std::string_view(name) != "bg") effects.emplace_back(name);
+    }
+    m_pendingTune = std::async(std::launch::async, make, std::vector<std::string>{"bg"});
+    m_pendingEffects = std::async(std::launch::async, make, std::move(effects));
+}
+
+void AudioSystem::Collect(std::future<std::map<std::string, std::shared_ptr<AudioClip>>>& pending, bool wait) {
+    if (!pending.valid()) return;
+    if (wait || pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) m_clips.merge(pending.get());
 }
 
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
     if (path.rfind(kPrefix, 0) != 0) return nullptr;
-    auto it = m_clips.find(path.substr(std::char_traits<char>::length(kPrefix)));
+    const std::string name = path.substr(std::char_traits<char>::length(kPrefix));
+    Collect(m_pendingTune, name == "bg");
+    Collect(m_pendingEffects, name != "bg");
+    auto it = m_clips.find(name);
     return it == m_clips.end() ? nullptr : it->second;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The audio device: SDL2_mixer when a device opens, otherwise a silent device that keeps
 // exactly the same bookkeeping (CI, Xvfb and headless runs never fail for lack of sound).
-// Clips are synthesized from their names when the system opens.
+// Clips are synthesized from their names when the system opens, on workers; a clip asked
+// for before it is ready is waited for.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +49,10 @@ private:
     int m_rate = 44100;
     float m_masterVolume = 1.0f;
     std::map<std::string, std::shared_ptr<AudioClip>> m_clips;
+    using Clips = std::map<std::string, std::shared_ptr<AudioClip>>;
+    void Collect(std::future<Clips>& pending, bool wait);
+    std::future<Clips> m_pendingTune;
+    std::future<Clips> m_pendingEffects;
     std::vector<std::unique_ptr<AudioSource>> m_sources;
     struct Chunk;
     std::map<const AudioClip*, std::shared_ptr<Chunk>> m_chunks;

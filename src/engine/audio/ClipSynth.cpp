@@ -31,10 +31,11 @@ struct Buffer {
             stepIm[h] = std::sin(kTau * (h + 1) * freq / rate);
         }
         const double decayStep = std::exp(-3.5 / (length * rate));
-        double decay = 1.0;
-        for (std::size_t i = 0; i < n && s0 + i < data.size(); ++i) {
-            const double t = static_cast<double>(i) / rate;
-            const double env = (t < attack ? t / attack : 1.0) * decay;
+        const std::size_t end = std::min(n, data.size() > s0 ? data.size() - s0 : 0);
+        const std::size_t attackEnd = std::min(end, static_cast<std::size_t>(attack * rate));
+        double decay = gain;
+        float* out = data.data() + s0;
+        auto step = [&](std::size_t i, double env) {
             double wave = 0.0;
             for (int h = 0; h < 3; ++h) {
                 wave += weights[h] * im[h];
@@ -42,8 +43,17 @@ struct Buffer {
                 im[h] = re[h] * stepIm[h] + im[h] * stepRe[h];
                 re[h] = r;
             }
+            out[i] += static_cast<float>(env * wave);
+        };
+        // The attack ramps up linearly; after it only the decay factor changes.
+        const double ramp = attackEnd > 0 ? 1.0 / (attack * rate) : 0.0;
+        for (std::size_t i = 0; i < attackEnd; ++i) {
+            step(i, decay * static_cast<double>(i) * ramp);
             decay *= decayStep;
-            data[s0 + i] += static_cast<float>(gain * env * wave);
+        }
+        for (std::size_t i = attackEnd; i < end; ++i) {
+            step(i, decay);
+            decay *= decayStep;
         }
     }
 

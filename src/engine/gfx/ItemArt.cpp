@@ -107,6 +107,53 @@ void Egg(SdfPainter& p, const Box& b, std::uint64_t hash) {
     Gloss(p, b.X(0.41f), b.Y(0.32f), b.L(0.05f), b.L(0.08f), 170);
 }
 
+// The capsule machine of the draw panel: a glass dome full of eggs on a red body with a
+// crank and a chute.
+void EggMachine(SdfPainter& p, const Box& b) {
+    const Rgba body{246, 104, 120, 255}, glass{214, 240, 255, 255}, metal{236, 238, 246, 255};
+    const float cx = b.X(0.5f), domeY = b.Y(0.37f), domeR = b.L(0.29f);
+    // Body: a wide base under a narrower neck that holds the dome.
+    Blob(p, b, b.R(0.14f, 0.56f, 0.86f, 0.97f), [&](float x, float y) {
+        return Sdf::RoundBox(x, y, cx, b.Y(0.77f), b.L(0.34f), b.L(0.19f), b.L(0.07f)); }, body);
+    Flat(p, b.R(0.16f, 0.6f, 0.84f, 0.68f), [&](float x, float y) {
+        return Sdf::RoundBox(x, y, cx, b.Y(0.64f), b.L(0.31f), b.L(0.025f), b.L(0.02f)); }, ColourMath::Shade(body, 0.35f));
+    Blob(p, b, b.R(0.26f, 0.52f, 0.74f, 0.62f), [&](float x, float y) {
+        return Sdf::RoundBox(x, y, cx, b.Y(0.575f), b.L(0.22f), b.L(0.04f), b.L(0.03f)); }, metal, 0.6f);
+    // The glass dome with the eggs inside it.
+    const auto dome = [&](float x, float y) { return Sdf::Circle(x, y, cx, domeY, domeR); };
+    p.FillOutlined(Around(cx, domeY, domeR + b.L(0.03f), domeR + b.L(0.03f)), dome,
+                   Paint::Vertical({236, 249, 255, 255}, glass, domeY - domeR, domeY + domeR), {70, 110, 150, 255},
+                   OutlineWidth(b.s) * 0.8f);
+    const struct { float u, v, tilt; Rgba c; } eggs[] = {
+        {0.36f, 0.52f, -0.3f, {255, 196, 90, 255}}, {0.5f, 0.55f, 0.1f, {150, 210, 130, 255}},
+        {0.64f, 0.51f, 0.4f, {120, 180, 240, 255}}, {0.42f, 0.41f, 0.5f, {250, 142, 160, 255}},
+        {0.58f, 0.4f, -0.4f, {190, 150, 236, 255}}, {0.5f, 0.28f, 0.2f, {255, 160, 110, 255}},
+        {0.33f, 0.33f, -0.6f, {110, 206, 210, 255}}, {0.67f, 0.3f, 0.7f, {255, 214, 88, 255}}};
+    for (const auto& e : eggs) {
+        const float ex = b.X(e.u), ey = b.Y(e.v), rx = b.L(0.058f), ry = b.L(0.072f);
+        const float c = std::cos(e.tilt), sn = std::sin(e.tilt);
+        auto egg = [&](float x, float y) {
+            const float dx = x - ex, dy = y - ey;
+            return Sdf::Intersect(Sdf::Ellipse(dx * c + dy * sn, -dx * sn + dy * c, 0, 0, rx, ry), dome(x, y) + b.L(0.012f));
+        };
+        p.FillOutlined(Around(ex, ey, ry + b.L(0.02f), ry + b.L(0.02f)), egg,
+                       Paint::Vertical(ColourMath::Shade(e.c, 0.3f), e.c, ey - ry, ey + ry), OutlineOf(e.c),
+                       OutlineWidth(b.s) * 0.45f);
+    }
+    Gloss(p, cx - domeR * 0.45f, domeY - domeR * 0.5f, domeR * 0.22f, domeR * 0.14f, 200);
+    // The cap on top, the crank and the chute the egg rolls out of.
+    Blob(p, b, b.R(0.4f, 0.02f, 0.6f, 0.12f), [&](float x, float y) {
+        return Sdf::RoundBox(x, y, cx, b.Y(0.075f), b.L(0.09f), b.L(0.04f), b.L(0.035f)); }, body, 0.6f);
+    Blob(p, b, b.R(0.52f, 0.66f, 0.8f, 0.9f), [&](float x, float y) {
+        return Sdf::Circle(x, y, b.X(0.65f), b.Y(0.77f), b.L(0.08f)); }, metal, 0.6f);
+    Flat(p, b.R(0.52f, 0.66f, 0.8f, 0.9f), [&](float x, float y) {
+        return Sdf::Segment(x, y, b.X(0.6f), b.Y(0.77f), b.X(0.7f), b.Y(0.77f), b.L(0.022f)); }, {200, 70, 90, 255});
+    Blob(p, b, b.R(0.22f, 0.7f, 0.48f, 0.9f), [&](float x, float y) {
+        return Sdf::RoundBox(x, y, b.X(0.35f), b.Y(0.8f), b.L(0.1f), b.L(0.07f), b.L(0.03f)); }, {90, 72, 96, 255}, 0.5f);
+    Flat(p, b.R(0.22f, 0.7f, 0.48f, 0.9f), [&](float x, float y) {
+        return Sdf::RoundBox(x, y, b.X(0.35f), b.Y(0.82f), b.L(0.07f), b.L(0.035f), b.L(0.02f)); }, {50, 40, 56, 255});
+}
+
 void Gift(SdfPainter& p, const Box& b, std::uint64_t) {
     const Rgba box{250, 120, 146, 255}, ribbon{255, 214, 88, 255};
     Blob(p, b, b.R(0.16f, 0.38f, 0.84f, 0.88f), [&](float x, float y) {
@@ -413,6 +460,7 @@ bool Glyph(SdfPainter& p, Box b, const std::string& s, std::uint64_t hash) {
     if (is({"setting", "settings", "gear", "shezhi"})) Gear(p, b);
     else if (is({"task", "renwu", "list"})) Clipboard(p, b, hash);
     else if (is({"egg"})) Egg(p, b, hash);
+    else if (is({"gacha"})) EggMachine(p, b);
     else if (is({"gift", "welfare", "fuli"})) Gift(p, b, hash);
     else if (is({"manager", "people", "customer", "receptionist", "washman", "massagist", "breeder"}))
         Person(p, b, ColourMath::Pastel(hash), false);

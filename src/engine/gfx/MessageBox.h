@@ -1,5 +1,6 @@
 #pragma once
-// Native dialogs of the window: a message and a yes/no question.
+// The native message box of the window (start-up failures, the plugin's message boxes).
+// Where the desktop has none, the message goes to the log instead.
 #include <string>
 
 class Window;
@@ -7,8 +8,5 @@ class Window;
 namespace MessageBox {
 
 void Show(Window* window, const std::string& title, const std::string& message);
-// True when the player picked `yes`.
-bool Confirm(Window* window, const std::string& title, const std::string& message, const std::string& yes,
-             const std::string& no);
 
 }  // namespace MessageBox

@@ -1,6 +1,7 @@
 #include "engine/gfx/Renderer.h"
 
 #include "engine/core/Debuger.h"
+#include "engine/gfx/LruCache.h"
 #include "engine/gfx/SpriteCache.h"
 #include "engine/gfx/TextRenderer.h"
 #include "engine/gfx/Window.h"
@@ -86,6 +87,13 @@ struct Renderer::Impl {
     std::vector<int> indices;
     std::vector<PointF> points;
     std::vector<SDL_Rect> clips;
+    SDL_Texture* layer = nullptr;  // the cached layer of DrawCachedLayer
+    int layerWidth = 0;
+    int layerHeight = 0;
+    std::uint64_t layerKey = 0;
+    bool layerPainted = false;
+    bool layerUnavailable = false;
+    LruCache<std::uint64_t, TexturePtr> pictures{256};  // DrawCachedPicture's figures
 };
 
 Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
@@ -94,6 +102,8 @@ Renderer::~Renderer() {
     // Textures belong to the SDL renderer: drop the caches first.
     m_text.reset();
     m_sprites.reset();
+    m_impl->pictures.Clear();
+    if (m_impl->layer) SDL_DestroyTexture(m_impl->layer);
     if (m_impl->renderer) SDL_DestroyRenderer(m_impl->renderer);
     if (m_impl->target) SDL_FreeSurface(m_impl->target);
 }
@@ -155,8 +165,12 @@ bool Renderer::Init(std::string& error) {
 
 bool Renderer::IsHeadless() const { return m_impl->target != nullptr; }
 
-void Renderer::BeginFrame(Rgba clear) {
+void Renderer::SyncOutputSize() {
     if (m_impl->window) SDL_GetRendererOutputSize(m_impl->renderer, &m_width, &m_height);
+}
+
+void Renderer::BeginFrame(Rgba clear) {
+    SyncOutputSize();
     m_impl->clips.clear();
     SDL_RenderSetClipRect(m_impl->renderer, nullptr);
     m_drawCalls = 0;
@@ -175,6 +189,85 @@ void Renderer::FillRect(RectF rect, Rgba c) {
     SDL_SetRenderDrawColor(m_impl->renderer, c.r, c.g, c.b, c.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRectF(m_impl->renderer, &r);
+    ++m_drawCalls;
+}
+
+void Renderer::DrawCachedLayer(std::uint64_t key, const std::function<void()>& paint) {
+    Impl& im = *m_impl;
+    if (im.layer && (im.layerWidth != m_width || im.layerHeight != m_height)) {
+        SDL_DestroyTexture(im.layer);
+        im.layer = nullptr;
+    }
+    if (!im.layer && !im.layerUnavailable) {
+        im.layer = SDL_CreateTexture(im.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_width, m_height);
+        if (!im.layer) {
+            Debuger::LogWarning(std::string("renderer: no cached layer (") + SDL_GetError() + "), painting every frame");
+            im.layerUnavailable = true;
+        }
+        im.layerWidth = m_width;
+        im.layerHeight = m_height;
+        im.layerPainted = false;
+    }
+    if (!im.layer) {
+        paint();
+        return;
+    }
+    if (!im.layerPainted || im.layerKey != key) {
+        if (SDL_SetRenderTarget(im.renderer, im.layer) != 0) {
+            Debuger::LogWarning(std::string("renderer: cannot paint the cached layer (") + SDL_GetError() + ")");
+            SDL_DestroyTexture(im.layer);
+            im.layer = nullptr;
+            im.layerUnavailable = true;
+            paint();
+            return;
+        }
+        const auto clips = std::move(im.clips);
+        im.clips.clear();
+        SDL_RenderSetClipRect(im.renderer, nullptr);
+        SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 0);
+        SDL_RenderClear(im.renderer);
+        paint();
+        SDL_SetRenderTarget(im.renderer, nullptr);
+        im.clips = clips;
+        ApplyClip();
+        im.layerKey = key;
+        im.layerPainted = true;
+        ++m_layerRepaints;
+    }
+    SDL_SetTextureBlendMode(im.layer, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(im.renderer, im.layer, nullptr, nullptr);
+    ++m_drawCalls;
+}
+
+void Renderer::DrawCachedPicture(std::uint64_t key, int width, int height, PointF at,
+                                 const std::function<void(PointF origin)>& paint) {
+    Impl& im = *m_impl;
+    width = std::clamp(width, 1, 2048);
+    height = std::clamp(height, 1, 2048);
+    key ^= (static_cast<std::uint64_t>(width) << 48) ^ (static_cast<std::uint64_t>(height) << 32);
+    TexturePtr* picture = im.pictures.Find(key);
+    if (!picture) {
+        SDL_Texture* t = SDL_CreateTexture(im.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!t || SDL_SetRenderTarget(im.renderer, t) != 0) {
+            if (t) SDL_DestroyTexture(t);
+            paint(at);  // no target textures here: the figure is drawn in place
+            return;
+        }
+        const auto clips = std::move(im.clips);
+        im.clips.clear();
+        SDL_RenderSetClipRect(im.renderer, nullptr);
+        SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 0);
+        SDL_RenderClear(im.renderer);
+        paint({0.0f, 0.0f});
+        SDL_SetRenderTarget(im.renderer, nullptr);
+        im.clips = clips;
+        ApplyClip();
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        picture = &im.pictures.Put(key, std::make_shared<Texture>(t, width, height));
+        ++m_picturePaints;
+    }
+    const SDL_FRect out{std::round(at.x), std::round(at.y), static_cast<float>(width), static_cast<float>(height)};
+    SDL_RenderCopyF(im.renderer, (*picture)->Raw(), nullptr, &out);
     ++m_drawCalls;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/gfx/PixelImage.h"
 #include "engine/gfx/Texture.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -39,6 +41,9 @@ public:
 
     // Start of a frame: picks up a resized window, clears and resets the counters.
     void BeginFrame(Rgba clear);
+    // Picks up a resized window's output size now (input between a resize and the next
+    // frame is then mapped with the new size).
+    void SyncOutputSize();
     void Clear(Rgba colour);
     void Present();
 
@@ -50,6 +55,22 @@ public:
     void FillRing(PointF centre, float radius, float thickness, Rgba colour, float startDegrees = -90.0f,
                   float sweepDegrees = 360.0f);
     void DrawTexture(const Texture& texture, RectF dst, Rgba tint, const FillSpec& fill = {});
+
+    // A picture of the whole output, repainted by `paint` only when `key` differs from the
+    // last one or the output size changed, then copied opaque over the frame: for what stays
+    // put between frames (the shop's floors and walls), so a frame costs one copy instead of
+    // hundreds of polygons. Where no such picture can be kept, `paint` draws straight into
+    // the frame every time.
+    void DrawCachedLayer(std::uint64_t key, const std::function<void()>& paint);
+    int LayerRepaints() const { return m_layerRepaints; }
+    // A small picture of width x height painted once by `paint` and kept under `key` among
+    // the most recently used ones, then drawn with its top left at `at` (whole pixels). For
+    // figures that look the same frame after frame wherever they stand. `paint` draws with
+    // the picture's top left at `origin` (the picture's own 0,0, or `at` itself where no
+    // picture can be kept).
+    void DrawCachedPicture(std::uint64_t key, int width, int height, PointF at,
+                           const std::function<void(PointF origin)>& paint);
+    int PicturePaints() const { return m_picturePaints; }
 
     // Clips later drawing to `rect` (inside the current clip) until PopClip.
     void PushClip(RectF rect);
@@ -78,4 +99,6 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_drawCalls = 0;
+    int m_layerRepaints = 0;
+    int m_picturePaints = 0;
 };

@@ -56,6 +56,19 @@ TexturePtr SpriteCache::Get(std::string_view name, float width, float height, bo
     return texture;
 }
 
+TexturePtr SpriteCache::GetPainted(std::string_view name, float width, float height,
+                                   const std::function<PixelImage(int, int)>& paint) {
+    const int w = QuantizeSide(width), h = QuantizeSide(height);
+    // A leading control character keeps these apart from the sprites the factory paints.
+    std::string key = "\x02";
+    key += name;
+    if (TexturePtr* hit = m_cache.Find(Key(key, w, h, false))) return *hit;
+    TexturePtr texture = m_renderer.CreateTexture(paint(w, h));
+    ++m_painted;
+    if (texture) m_cache.Put(Key(key, w, h, false), texture);
+    return texture;
+}
+
 RectF SpriteCache::Snap(RectF rect, const Texture& texture) {
     const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
     auto close = [](float want, float have) { return std::fabs(want - have) <= std::max(2.0f, want * 0.1f); };

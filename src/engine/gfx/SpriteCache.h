@@ -4,9 +4,11 @@
 // cache keeps the most recently used pictures only.
 #include "engine/gfx/GfxTypes.h"
 #include "engine/gfx/LruCache.h"
+#include "engine/gfx/PixelImage.h"
 #include "engine/gfx/Texture.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,11 @@ public:
     // The picture of `name` for drawing at about width × height pixels, in grey when asked
     // (cards not yet owned); nullptr only when the renderer cannot make textures.
     TexturePtr Get(std::string_view name, float width, float height, bool grey = false);
+
+    // A picture the caller paints itself (soft shadows and the like), cached like a sprite
+    // under `name` at about width × height pixels.
+    TexturePtr GetPainted(std::string_view name, float width, float height,
+                          const std::function<PixelImage(int width, int height)>& paint);
 
     std::size_t Size() const { return m_cache.Size(); }
     void SetCapacity(std::size_t capacity) { m_cache.SetCapacity(capacity); }

@@ -84,7 +84,7 @@ const char* const kIcons[] = {
     "offline", "clock", "time", "shop", "store", "music", "sound", "voice", "star", "heart", "lock", "info",
     "question", "check", "ok", "plus", "add", "minus", "home", "leaflet", "stats", "chart", "speed", "cola",
     "paper", "bell", "people", "investor", "rich", "ad", "video", "build", "card", "cards", "growup", "upgrade",
-    "levelup"};
+    "levelup", "gacha"};
 
 // An icon word as a whole token, or a long one inside glued camel-case words ("OffLine").
 std::string IconSubject(const std::vector<std::string>& tokens) {

@@ -22,6 +22,13 @@ Rgba ToRgba(const UiColor& c, float alpha) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
 }
 
+// The tint of a grey image loses its hue too, or a coloured tint would colour the grey
+// picture again.
+Rgba Grey(Rgba c) {
+    const auto l = static_cast<std::uint8_t>(std::min(255.0f, 0.299f * c.r + 0.587f * c.g + 0.114f * c.b + 0.5f));
+    return {l, l, l, c.a};
+}
+
 FillSpec FillOf(const UiImage& image) {
     FillSpec f;
     if (image.Type() != UiImage::ImageType::Filled) return f;
@@ -121,8 +128,9 @@ void UiRenderer::DrawNode(const UiNode& node, float alpha) {
 }
 
 void UiRenderer::DrawImage(const UiImage& image, const UiNode& node, RectF rect, float alpha) {
-    const Rgba tint = ToRgba(image.Color(), alpha);
+    Rgba tint = ToRgba(image.Color(), alpha);
     if (tint.a == 0 || rect.IsEmpty()) return;
+    if (image.Grayscale()) tint = Grey(tint);
     const FillSpec fill = FillOf(image);
     if (fill.kind != FillKind::None && fill.amount <= 0.0f) return;
     if (const auto* mask = node.GetComponent<UiTouchMask>()) {
@@ -161,7 +169,7 @@ void UiRenderer::DrawImage(const UiImage& image, const UiNode& node, RectF rect,
         const float k = std::min(rect.w / static_cast<float>(nw), rect.h / static_cast<float>(nh));
         dst = {rect.x + (rect.w - nw * k) / 2, rect.y + (rect.h - nh * k) / 2, nw * k, nh * k};
     }
-    if (TexturePtr t = m_renderer.Sprites().Get(image.SpriteName(), dst.w, dst.h)) {
+    if (TexturePtr t = m_renderer.Sprites().Get(image.SpriteName(), dst.w, dst.h, image.Grayscale())) {
         m_renderer.DrawTexture(*t, SpriteCache::Snap(dst, *t), tint, fill);
     }
 }

@@ -67,3 +67,7 @@ int Window::Height() const {
     if (m_window) SDL_GetWindowSize(m_window, &w, &h);
     return h;
 }
+
+void Window::SetSize(int width, int height) {
+    if (m_window && width > 0 && height > 0) SDL_SetWindowSize(m_window, width, height);
+}

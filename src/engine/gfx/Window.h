@@ -26,6 +26,9 @@ public:
     int Width() const;
     int Height() const;
 
+    // Asks for a new size in points; the window reports the change as a Resized event.
+    void SetSize(int width, int height);
+
     SDL_Window* Raw() const { return m_window; }
 
 private:

@@ -29,7 +29,12 @@ std::vector<WindowEvent> WindowEvents::Poll() {
             case SDL_MOUSEWHEEL: {
                 w.kind = WindowEvent::Kind::Wheel;
                 int mx = 0, my = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+                mx = e.wheel.mouseX;
+                my = e.wheel.mouseY;
+#else
                 SDL_GetMouseState(&mx, &my);
+#endif
                 w.x = static_cast<float>(mx);
                 w.y = static_cast<float>(my);
                 w.wheel = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
@@ -64,4 +69,73 @@ void WindowEvents::PushQuit() {
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
+}
+
+namespace {
+
+Uint32 FocusedWindowId() {
+    SDL_Window* w = SDL_GetKeyboardFocus();
+    if (!w) w = SDL_GetMouseFocus();
+    return w ? SDL_GetWindowID(w) : 0;
+}
+
+}  // namespace
+
+void WindowEvents::PushPointer(WindowEvent::Kind kind, float x, float y) {
+    SDL_Event e{};
+    const int ix = static_cast<int>(x + 0.5f), iy = static_cast<int>(y + 0.5f);
+    if (kind == WindowEvent::Kind::PointerMove) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = FocusedWindowId();
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = ix;
+        e.motion.y = iy;
+    } else if (kind == WindowEvent::Kind::PointerDown || kind == WindowEvent::Kind::PointerUp) {
+        const bool down = kind == WindowEvent::Kind::PointerDown;
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = FocusedWindowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = ix;
+        e.button.y = iy;
+    } else {
+        return;
+    }
+    SDL_PushEvent(&e);
+}
+
+void WindowEvents::PushWheel(float x, float y, int steps) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = FocusedWindowId();
+    e.wheel.y = steps;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    e.wheel.mouseX = static_cast<int>(x + 0.5f);
+    e.wheel.mouseY = static_cast<int>(y + 0.5f);
+#else
+    (void)x;
+    (void)y;
+#endif
+    SDL_PushEvent(&e);
+}
+
+void WindowEvents::PushKey(WindowEvent::KeyCode key) {
+    SDL_Keycode sym = SDLK_UNKNOWN;
+    switch (key) {
+        case WindowEvent::KeyCode::Escape: sym = SDLK_ESCAPE; break;
+        case WindowEvent::KeyCode::F12: sym = SDLK_F12; break;
+        case WindowEvent::KeyCode::M: sym = SDLK_m; break;
+        case WindowEvent::KeyCode::Other: return;
+    }
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = FocusedWindowId();
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        SDL_PushEvent(&e);
+    }
 }

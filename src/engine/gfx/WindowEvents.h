@@ -21,4 +21,10 @@ public:
     static double Seconds();
     // Posts a quit request (SIGTERM handler, tests).
     static void PushQuit();
+
+    // Input as a player would give it, queued for the next Poll (scripted window sessions).
+    // Positions in window points.
+    static void PushPointer(WindowEvent::Kind kind, float x, float y);
+    static void PushWheel(float x, float y, int steps);
+    static void PushKey(WindowEvent::KeyCode key);
 };

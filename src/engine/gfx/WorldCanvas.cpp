@@ -29,11 +29,28 @@ void WorldCanvas::Outline(std::span<const PointF> points, float width, Rgba colo
 void WorldCanvas::Ellipse(PointF centre, float rx, float ry, Rgba fill) { m_renderer.FillEllipse(centre, rx, ry, fill); }
 
 void WorldCanvas::Shadow(PointF centre, float rx, float ry, float opacity) {
-    constexpr int kLayers = 4;
-    const float a = std::clamp(opacity, 0.0f, 1.0f) * 255.0f / kLayers;
-    for (int i = 0; i < kLayers; ++i) {
-        const float k = 1.0f - 0.12f * static_cast<float>(i);
-        m_renderer.FillEllipse(centre, rx * k, ry * k, {40, 28, 48, static_cast<std::uint8_t>(a)});
+    if (rx <= 0 || ry <= 0) return;
+    // One soft picture per size, scaled: a shadow under every person and station each frame
+    // must cost a copy, not a stack of polygons.
+    const auto paint = [](int w, int h) {
+        PixelImage image(w, h);
+        const float cx = w * 0.5f, cy = h * 0.5f;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float dx = (x + 0.5f - cx) / cx, dy = (y + 0.5f - cy) / cy;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                // Dense in the middle, fading over the outer third: the stacked look of a
+                // contact shadow.
+                const float a = std::clamp((1.0f - r) / 0.36f, 0.0f, 1.0f);
+                if (a > 0) image.Set(x, y, {40, 28, 48, static_cast<std::uint8_t>(a * 255.0f + 0.5f)});
+            }
+        }
+        return image;
+    };
+    const RectF rect{centre.x - rx, centre.y - ry, rx * 2, ry * 2};
+    if (TexturePtr t = m_renderer.Sprites().GetPainted("shadow", rect.w, rect.h, paint)) {
+        const auto alpha = static_cast<std::uint8_t>(std::clamp(opacity, 0.0f, 1.0f) * 0.9f * 255.0f + 0.5f);
+        m_renderer.DrawTexture(*t, SpriteCache::Snap(rect, *t), {255, 255, 255, alpha});
     }
 }
 
@@ -75,4 +92,18 @@ void WorldCanvas::Bar(RectF rect, float fillAmount, Rgba fill, Rgba track) {
     if (TexturePtr t = m_renderer.Sprites().Get("bar_white", rect.w, rect.h)) {
         m_renderer.DrawTexture(*t, SpriteCache::Snap(rect, *t), fill, {FillKind::Horizontal, amount, FillOrigin::Left, true});
     }
+}
+
+void WorldCanvas::CachedLayer(std::uint64_t key, const std::function<void()>& paint) {
+    m_renderer.DrawCachedLayer(key, paint);
+}
+
+void WorldCanvas::CachedFigure(std::uint64_t key, PointF anchor, RectF box,
+                               const std::function<void(PointF anchor)>& paint) {
+    // The anchor sits on a whole pixel of the picture, a one-pixel margin keeps soft edges.
+    const float left = std::floor(box.x) - 1, top = std::floor(box.y) - 1;
+    const int w = static_cast<int>(std::ceil(box.x + box.w) - left) + 1;
+    const int h = static_cast<int>(std::ceil(box.y + box.h) - top) + 1;
+    const PointF at{std::round(anchor.x) + left, std::round(anchor.y) + top};
+    m_renderer.DrawCachedPicture(key, w, h, at, [&](PointF origin) { paint({origin.x - left, origin.y - top}); });
 }

@@ -4,6 +4,8 @@
 // The shop decides what to draw; this only knows how.
 #include "engine/gfx/GfxTypes.h"
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -36,6 +38,14 @@ public:
               Rgba track = {60, 44, 66, 150});
     // Progress or hit-point bar with rounded ends; `track` tints the dark track.
     void Bar(RectF rect, float fillAmount, Rgba fill, Rgba track = {255, 255, 255, 255});
+
+    // What `paint` draws, kept as one picture and repainted only when `key` changes (the
+    // shop's ground under a still camera).
+    void CachedLayer(std::uint64_t key, const std::function<void()>& paint);
+    // A figure that looks the same wherever it stands (a person of one outfit and size):
+    // painted once into a picture of `box` (its extent around the anchor, in pixels) and then
+    // copied to `anchor`. `paint` draws the figure around the anchor point it is given.
+    void CachedFigure(std::uint64_t key, PointF anchor, RectF box, const std::function<void(PointF anchor)>& paint);
 
 private:
     Renderer& m_renderer;

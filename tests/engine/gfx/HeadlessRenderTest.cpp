@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -371,4 +372,69 @@ TEST_F(Headless, RunawayAndBrokenTextIsDrawnSafely) {
     EXPECT_LE(drawn.w, 8192);
     EXPECT_GT(text.Draw("bad \xFF\xFE utf-8 \xE4\xB8", style, {0, 100, 540, 60}).w, 0);
     EXPECT_EQ(text.Draw("", style, {0, 200, 540, 60}).w, 0);
+}
+
+TEST_F(Headless, GreyImagesAreDrawnWithoutColourWhateverTheirTint) {
+    auto canvas = Canvas();
+    Image(*canvas, "Owned", "img_card_vonta4_cat05", 100, 100, 500, 700);
+    UiImage* grey = Image(*canvas, "NotOwned", "img_card_vonta4_cat05", 800, 100, 500, 700);
+    grey->SetGrayscale(true);
+    grey->SetColor({1.0f, 0.6f, 0.6f, 1.0f});  // a tint must not colour it again
+    UiImage* plain = Image(*canvas, "Plain", "", 100, 1000, 400, 200);
+    plain->SetColor({0.2f, 0.8f, 0.3f, 1.0f});
+    plain->SetGrayscale(true);
+    UiRenderer(*m_renderer).Draw(*canvas, m_scaler);
+    const PixelImage f = m_renderer->ReadPixels();
+    auto colourful = [&](RectF r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); y += 2) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); x += 2) {
+                const Rgba p = f.At(x, y);
+                // Edges blend with the (purple) background; only the picture's own pixels count.
+                const int fromBackground = std::abs(p.r - kBackground.r) + std::abs(p.g - kBackground.g) +
+                                           std::abs(p.b - kBackground.b);
+                if (fromBackground < 120) continue;
+                n += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 12 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(colourful(Out(100, 100, 500, 700)), 200) << "the owned card keeps its colours";
+    EXPECT_EQ(colourful(Out(800, 100, 500, 700)), 0);
+    EXPECT_EQ(colourful(Out(100, 1000, 400, 200)), 0);
+    EXPECT_GT(Inked(f, Out(800, 100, 500, 700)), 500) << "the grey card is still drawn";
+}
+
+TEST_F(Headless, CachedLayersAndFiguresRepaintOnlyWhenTheirKeyChanges) {
+    WorldCanvas world(*m_renderer);
+    int paints = 0;
+    Rgba colour{200, 60, 60, 255};
+    auto ground = [&] {
+        ++paints;
+        const std::array<PointF, 4> all{{{0, 0}, {540, 0}, {540, 960}, {0, 960}}};
+        world.Polygon(all, colour);
+    };
+    world.CachedLayer(1, ground);
+    m_renderer->BeginFrame(kBackground);
+    world.CachedLayer(1, ground);  // a still camera: the same picture, not painted again
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(m_renderer->ReadPixels().At(270, 480), colour);
+    colour = {60, 60, 200, 255};
+    world.CachedLayer(2, ground);
+    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(m_renderer->ReadPixels().At(270, 480), colour);
+
+    // A figure is painted once and copied wherever it stands.
+    int figures = 0;
+    auto figure = [&](PointF at) {
+        ++figures;
+        world.Ellipse({at.x, at.y - 20}, 10, 20, {20, 200, 20, 255});
+    };
+    world.CachedFigure(7, {100, 300}, {-12, -42, 24, 44}, figure);
+    world.CachedFigure(7, {400, 700}, {-12, -42, 24, 44}, figure);
+    EXPECT_EQ(figures, 1);
+    const PixelImage f = m_renderer->ReadPixels();
+    EXPECT_EQ(f.At(100, 280), (Rgba{20, 200, 20, 255}));
+    EXPECT_EQ(f.At(400, 680), (Rgba{20, 200, 20, 255}));
+    EXPECT_EQ(f.At(250, 500), colour);
 }
