@@ -273,8 +273,11 @@ void UIGrowUpPanel::FlushPanel() {
     const CarrierLevelTemplate* to = CarrierLevelTemplate::Tem(stage + 1);
     K::SetText(Find("Top/TextLv"), Lv(L));
     K::SetText(Find("Top/TextLvMax"), to ? Lv(to->level) : std::string());
-    if (auto* slider = FindComponent<UiImage>("Top/SliderBg/LevelSlider"); slider && from && to && to->level > from->level) {
-        slider->SetFillAmount(static_cast<float>(L - from->level) / static_cast<float>(to->level - from->level));
+    if (auto* slider = FindComponent<UiImage>("Top/SliderBg/LevelSlider"); slider && from) {
+        if (!to) slider->SetFillAmount(1.0f);  // the last look: nothing further to grow into
+        else if (to->level > from->level) {
+            slider->SetFillAmount(static_cast<float>(L - from->level) / static_cast<float>(to->level - from->level));
+        }
     }
 
     const MainCarrierTemplate* carrierRow = MainCarrierTemplate::Tem(C + 1000);

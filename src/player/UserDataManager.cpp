@@ -203,7 +203,16 @@ int UserDataManager::GetCurKey_CarrierLevelTemplate(int priceLv) const {
             return 1;
         }
     }
-    return 1;  // from 2500 on: the first stage, as the shop always showed it
+    // From the last threshold on (2500): the last stage. Falling back to the first one
+    // would show a room at its top level with its first look again.
+    const auto& rows = CarrierLevelTemplate::Dic().Rows();
+    if (rows.empty()) return 1;
+    try {
+        return std::stoi(rows.back()->key);
+    } catch (...) {
+        Debuger::LogError("CarrierLevelTemplate key is no number: " + rows.back()->key);
+        return 1;
+    }
 }
 
 const CarrierLevelTemplate* UserDataManager::StageRow(int priceLv) const {

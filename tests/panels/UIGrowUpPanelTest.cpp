@@ -145,6 +145,10 @@ TEST_F(GrowUp, FullTracksHideTheirButtons) {
         EXPECT_EQ(Visible(kSpeed), c.speedShown) << c.room << " " << c.speed;
         EXPECT_EQ(Visible("UIGrowUpPanel/Bottom/Div (1)/MaxMark"), !c.carrierShown);
         EXPECT_EQ(TextOf("UIGrowUpPanel/Top/TextLvMax").empty(), c.price >= 2500);
+        if (c.price >= 2500) {
+            EXPECT_FLOAT_EQ(Node("UIGrowUpPanel/Top/SliderBg/LevelSlider")->GetComponent<UiImage>()->FillAmount(), 1.0f)
+                << "the top look's bar is full";
+        }
     }
     // No path buys past a maximum, not even a direct click on the hidden buttons.
     SetRoom(1, 2500, 6, 30);

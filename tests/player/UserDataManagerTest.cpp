@@ -214,7 +214,7 @@ TEST_F(UserDataManagerTest, OfflineLimitGrowsWithTheShopManager) {
 
 TEST_F(UserDataManagerTest, AppearanceStageOfAPriceLevel) {
     const std::vector<std::pair<int, int>> cases = {{1, 1}, {24, 1}, {25, 2}, {99, 4}, {100, 5}, {2249, 18},
-                                                    {2250, 19}, {2499, 19}, {2500, 1}, {9999, 1}};
+                                                    {2250, 19}, {2499, 19}, {2500, 20}, {9999, 20}};
     for (auto [priceLv, stage] : cases) EXPECT_EQ(user().GetCurKey_CarrierLevelTemplate(priceLv), stage) << priceLv;
 
     EXPECT_EQ(user().GetRoomModle_CarrierLevelTemplate(1, 1), 101);
@@ -223,6 +223,9 @@ TEST_F(UserDataManagerTest, AppearanceStageOfAPriceLevel) {
     EXPECT_EQ(user().GetRoomIcon_CarrierLevelTemplate(150, 2), "img_bathtub02_part01");
     EXPECT_EQ(user().GetRoomIcon_CarrierLevelTemplate(2499, 5), "img_swimmingpool0001_part19");
     EXPECT_EQ(user().GetRoomModle_CarrierLevelTemplate(2499, 5), 119);
+    // The top level keeps the top look (not the first one again).
+    EXPECT_EQ(user().GetRoomIcon_CarrierLevelTemplate(2500, 4), "img_bed04_part05");
+    EXPECT_EQ(user().GetRoomModle_CarrierLevelTemplate(2500, 5), 120);
     // Another room id: model 1 and no icon.
     const CarrierLevelTemplate& row = *CarrierLevelTemplate::Tem("20");
     EXPECT_EQ(user().GetRoomModle_CarrierLevelTemplate(row, 6), 1);
