@@ -45,6 +45,7 @@ void CameraCtrl::Step(const TouchFrame& touch, float deltaTime) {
     if (touch.touchCount == 1 && touch.began) {
         if (isHitUI && isHitUI(touch.position)) return;
         p1 = touch.pressPosition;
+        pressPos = touch.pressPosition;
         myPos = rig.LocalPosition();
         isDrag = true;
         user.IsDragCamera = false;
@@ -68,7 +69,9 @@ void CameraCtrl::Step(const TouchFrame& touch, float deltaTime) {
         }
         const float dx = p2.x - p1.x;
         const float dy = p2.y - p1.y;
-        if (dx * dx + dy * dy > kDragStepSqr) user.IsDragCamera = true;
+        const float fx = p2.x - pressPos.x;
+        const float fy = p2.y - pressPos.y;
+        if (dx * dx + dy * dy > kDragStepSqr || fx * fx + fy * fy > kDragStepSqr) user.IsDragCamera = true;
         p1 = p2;
     }
     if (touch.released) isDrag = false;

@@ -22,9 +22,12 @@ public:
         Vector2 pressPosition;  // where a touch that began this frame was pressed
     };
 
-    // A step of more than this many pixels (squared) turns the touch into a drag.
+    // A step of more than this many pixels (squared) turns the touch into a drag; so does
+    // a pointer that has wandered as far from where it was pressed, however slowly (a slow
+    // pan must not end in a tap on the room under it).
     static constexpr float kDragStepSqr = 100.0f;
 
+    Vector2 pressPos;  // where the current touch was pressed
     Vector2 p1;
     Vector2 p2;
     Vector3 myPos;  // where the drag began; kept for inspection

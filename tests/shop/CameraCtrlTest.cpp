@@ -107,11 +107,23 @@ TEST_F(CameraCtrlTest, TheStepTowardTheCandidateIsFrameTimeTimesSmooth) {
     EXPECT_NEAR(rig->LocalPosition().x, -0.125f, 1e-5f);
 }
 
-TEST_F(CameraCtrlTest, OnlyStepsOfMoreThanTenPixelsMarkADrag) {
+TEST_F(CameraCtrlTest, AStepOfMoreThanTenPixelsOrAPointerTenPixelsAwayMarksADrag) {
+    // A finger that wobbles on the spot is still a tap.
     ctrl->Step(Began({500, 500}), 0.016f);
-    for (int i = 1; i <= 30; ++i) ctrl->Step(Moved({500.0f + 10.0f * static_cast<float>(i), 500}), 0.016f);
-    EXPECT_FALSE(user().IsDragCamera);  // 300 pixels in all, but never more than 10 at once
-    ctrl->Step(Moved({811, 500}), 0.016f);
+    for (int i = 1; i <= 30; ++i) ctrl->Step(Moved({500.0f + (i % 2 ? 4.0f : -4.0f), 500}), 0.016f);
+    EXPECT_FALSE(user().IsDragCamera);
+    ctrl->Step(Released({500, 500}), 0.016f);
+    // A slow pan (never more than 10 pixels a frame) is a drag once it is 10 pixels away.
+    ctrl->Step(Began({500, 500}), 0.016f);
+    ctrl->Step(Moved({505, 500}), 0.016f);
+    ctrl->Step(Moved({510, 500}), 0.016f);
+    EXPECT_FALSE(user().IsDragCamera);
+    ctrl->Step(Moved({515, 500}), 0.016f);
+    EXPECT_TRUE(user().IsDragCamera);
+    ctrl->Step(Released({515, 500}), 0.016f);
+    // One quick step is a drag at once.
+    ctrl->Step(Began({500, 500}), 0.016f);
+    ctrl->Step(Moved({511, 500}), 0.016f);
     EXPECT_TRUE(user().IsDragCamera);
     ctrl->Step(Released({811, 500}), 0.016f);
     EXPECT_TRUE(user().IsDragCamera);  // stays until the next touch begins
