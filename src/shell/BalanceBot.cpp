@@ -164,9 +164,14 @@ bool BalanceBot::TakeOfferedSkill() {
 void BalanceBot::TakeInvestor() {
     SceneManager& scene = m_life.Scene();
     Node* investor = nullptr;
-    for (int i = 0; i < scene.RootCount() && !investor; ++i) {
-        if (const auto* around = scene.GetRoot(i)->GetComponentInChildren<AroundEnvironment>()) investor = around->RichMan;
+    const std::shared_ptr<Node> kept = m_aroundNode.lock();
+    const AroundEnvironment* around =
+        kept && kept->ActiveInHierarchy() && !kept->IsDestroyPending() ? kept->GetComponent<AroundEnvironment>() : nullptr;
+    for (int i = 0; i < scene.RootCount() && !around; ++i) {
+        around = scene.GetRoot(i)->GetComponentInChildren<AroundEnvironment>();
+        if (around) m_aroundNode = around->GetNode()->WeakRef();
     }
+    if (around) investor = around->RichMan;
     if (!investor || !investor->ActiveInHierarchy()) return;
     Camera* camera = scene.MainCamera();
     if (!camera) return;

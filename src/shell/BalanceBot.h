@@ -13,10 +13,12 @@
 #include "engine/scene/Vector2.h"
 #include "numbers/BigDecimal.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class GameLife;
+class Node;
 
 class BalanceBot {
 public:
@@ -68,6 +70,9 @@ private:
 
     GameLife& m_life;
     Policy m_policy;
+    // The node of the shop's surroundings, found once instead of by a scene walk each look
+    // (the shop has one; a new scene or a destroyed node sends the bot looking again).
+    std::weak_ptr<Node> m_aroundNode;
     bool m_taskPanelSeen = false;
     long long m_purchases = 0;
     long long m_skills = 0;

@@ -14,6 +14,7 @@
 #include "shop/Machine.h"
 #include "shop/PayRoomPoint.h"
 #include "shop/ServiceTimeCache.h"
+#include "shop/ShopMath.h"
 #include "shop/WayPointManager.h"
 
 #include <cstdlib>
@@ -37,6 +38,9 @@ void Customer::LineUp(const std::string& id, Entrance& entrance, int entranceLin
     m_entrance = &entrance;
     GetNode()->SetActive(true);
     EntranceLineId = entranceLineId;
+    SetUpdateAsleep(false);
+    // The late step only ever turns the camera toward the first customer of the line.
+    SetLateUpdateAsleep(EntranceLineId != 0);
     TargetMachine = nullptr;
     m_payRoomPoint = nullptr;
     RoomId = 0;
@@ -46,6 +50,7 @@ void Customer::LineUp(const std::string& id, Entrance& entrance, int entranceLin
 }
 
 void Customer::EnterToPay(PayRoomPoint& target, int payPointLineId) {
+    SetUpdateAsleep(false);
     m_payRoomPoint = &target;
     PayPointLineId = payPointLineId;
     target.Register(*this);
@@ -55,6 +60,7 @@ void Customer::EnterToPay(PayRoomPoint& target, int payPointLineId) {
 }
 
 void Customer::EnterRoom(int roomId, Machine& targetMachine, bool m_isReverse) {
+    SetUpdateAsleep(false);
     RoomId = roomId;
     TargetMachine = &targetMachine;
     targetMachine.EnterCustomer(*this);
@@ -70,6 +76,7 @@ void Customer::EnterRoom(int roomId, Machine& targetMachine, bool m_isReverse) {
 }
 
 void Customer::LevelRoom(const std::vector<Vector3>& route) {
+    SetUpdateAsleep(false);
     if (TargetMachine) TargetMachine->LeaveCustomer();
     LeaveTheRoom& leave = m_customerBehaviour->GetLeaveTheRoom();
     leave.m_pathNodes.assign(route.begin(), route.end());
@@ -89,6 +96,7 @@ void Customer::LeaveRoomNow() {
 }
 
 void Customer::ReturnToPool() {
+    SetUpdateAsleep(false);
     if (m_entrance) m_entrance->GiveBack(*this);
     else GetNode()->SetActive(false);
 }
@@ -132,6 +140,7 @@ const std::string& Customer::AnimName() const {
 void Customer::SetAnimatorController(AnimatorControllerType type) {
     if (type == m_curAnimatorControllerType) return;
     m_curAnimatorControllerType = type;
+    SetUpdateAsleep(false);
     Animator* animator = FindAnimator();
     static const std::string kIdle = "idle", kRun = "run", kSidle = "sidle";
     const std::string* state = &kIdle;
@@ -167,6 +176,24 @@ void Customer::Update() {
     if (Animator* animator = FindAnimator()) {
         animator->SetSpeed(m_curAnimatorControllerType == AnimatorControllerType::Play ? PlaySpeed() : 1.0f);
     }
+    // Until the line moves up, the same frame would come again and again: nothing to do.
+    SetUpdateAsleep(StandsInLine());
+}
+
+bool Customer::StandsInLine() const {
+    if (m_behaviourStop || !m_customerBehaviour) return false;
+    if (m_curAnimatorControllerType != AnimatorControllerType::Idle) return false;
+    const IBehaviour* current = m_customerBehaviour->Current();
+    if (current == &m_customerBehaviour->GetLineUpToDoor()) {
+        if (!m_entrance || EntranceLineId == m_entrance->m_goneCount) return false;  // the head waits for a counter
+        return ShopMath::IsSamePoint(GetNode()->Position(), m_entrance->GetTargePos(EntranceLineId));
+    }
+    if (current == &m_customerBehaviour->GetLineUpToPay()) {
+        const PayRoomPoint* counter = m_customerBehaviour->GetLineUpToPay().m_target;
+        if (!counter || counter->IsQueneTop(PayPointLineId)) return false;  // the head pays
+        return ShopMath::IsSamePoint(GetNode()->Position(), counter->GetTargetPos(PayPointLineId));
+    }
+    return false;
 }
 
 void Customer::LateUpdate() {

@@ -66,6 +66,10 @@ protected:
 
 private:
     Animator* FindAnimator();
+    // At its place behind the head of the door line or of a counter's line, in the idle
+    // pose: its Update sleeps until the line wakes it (its head moved on, the door line was
+    // reset) or its own road changes.
+    bool StandsInLine() const;
     float PlaySpeed() const;
 
     int m_idNumber = 0;

@@ -58,6 +58,7 @@ void Entrance::Init(GameMap& gameMap) {
 }
 
 void Entrance::ResetLine() {
+    WakeLine();
     m_customerQueue.clear();
     m_goneCount = 0;
     m_createCount = 0;
@@ -142,6 +143,11 @@ void Entrance::EnterToPay() {
     m_customerQueue.pop_front();
     head->EnterToPay(*target, lineId);
     ++m_goneCount;
+    WakeLine();
+}
+
+void Entrance::WakeLine() {
+    for (Customer* customer : m_customerQueue) customer->SetUpdateAsleep(false);
 }
 
 void Entrance::EnterRoom(PayRoomPoint& payPoint) {

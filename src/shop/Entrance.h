@@ -63,6 +63,8 @@ protected:
 
 private:
     void ResetLine();
+    // Every place of the line moved up: the customers standing in it look again.
+    void WakeLine();
     void ReturnAllCustomers();
     float NextInterval();
     Node* GroupNode(const std::string& name);

@@ -28,6 +28,8 @@ void PayRoomPoint::EnterRoom(int roomId, Machine& targetMachine) {
     m_customerQueue.pop_front();
     head->EnterRoom(roomId, targetMachine, m_isReverse);
     ++m_doneCount;
+    // Every place of the counter's line moved up: the customers standing in it look again.
+    for (Customer* customer : m_customerQueue) customer->SetUpdateAsleep(false);
 }
 
 Node* PayRoomPoint::ModelInstance() const {

@@ -1,4 +1,5 @@
 #include "config/FluidTemplate.h"
+#include "engine/scene/Camera.h"
 #include "progression/CardBuff.h"
 #include "player/CoinManager.h"
 #include "shop/ShopState.h"
@@ -284,6 +285,97 @@ TEST_F(ShopFlowTest, TheTutorialHearsOfTheFirstArrivalPaymentAndService) {
     EXPECT_EQ(steps.back(), 4);
     EXPECT_TRUE(user().IsOkGuideStep4());
     EXPECT_EQ(std::count(steps.begin(), steps.end(), 4), 1);
+}
+
+// While the tutorial follows with the camera, the camera looks at the first customer of the
+// line at the end of every frame, and at none of the others; without the flag it stays put.
+TEST_F(ShopFlowTest, TheFollowingCameraLooksAtTheFirstCustomerOnly) {
+    map->Init();
+    ASSERT_TRUE(RunUntil([&] { return entrance().m_createCount == 1; }, 2.0f));
+    for (int i = 0; i < 4; ++i) entrance().CreateCustom(false);
+    Camera* camera = scene().MainCamera();
+    ASSERT_NE(camera, nullptr);
+    Node* eye = camera->GetNode();
+    const Quaternion before = eye->Rotation();
+    Run(0.5f);
+    EXPECT_EQ(eye->Rotation(), before);
+
+    user().IsFollowCameraInGuide = true;
+    Customer* first = nullptr;
+    for (Customer* c : Customers()) {
+        if (c->EntranceLineId == 0) first = c;
+    }
+    ASSERT_NE(first, nullptr);
+    for (int frame = 0; frame < 30; ++frame) {
+        Frame(0.05f);
+        const Vector3 toFirst = (first->GetNode()->Position() - eye->Position()).Normalized();
+        ASSERT_GT(Vector3::Dot(eye->Forward(), toFirst), 0.9999f) << frame;
+    }
+    user().IsFollowCameraInGuide = false;
+}
+
+// Customers standing at their places behind the head rest until the line moves up; then
+// every one of them walks up to its new place, and a customer taken again from the pool
+// starts awake.
+TEST_F(ShopFlowTest, TheStandingLineRestsUntilItMovesUp) {
+    map->Init();
+    Run(0.2f);
+    for (PayRoomPoint* point : payRoom().Points()) point->GetNode()->SetActive(false);  // nobody leaves yet
+    for (int i = 0; i < 8; ++i) entrance().CreateCustom(false);
+    Timer::DestroyTimer(Entrance::kCreateTimer);  // these eight alone
+    Run(20.0f);
+    const std::vector<Customer*> line = Customers();
+    ASSERT_EQ(line.size(), 8u);
+    for (Customer* c : line) {
+        SCOPED_TRACE(c->EntranceLineId);
+        EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), entrance().GetTargePos(c->EntranceLineId)), 1e-4f);
+        EXPECT_EQ(c->UpdateAsleep(), c->EntranceLineId != entrance().m_goneCount) << "only the head keeps looking";
+    }
+
+    for (PayRoomPoint* point : payRoom().Points()) point->GetNode()->SetActive(true);
+    ASSERT_TRUE(RunUntil([&] { return entrance().m_goneCount >= 3; }, 20.0f));
+    for (PayRoomPoint* point : payRoom().Points()) point->GetNode()->SetActive(false);  // the rest stays in line
+    ASSERT_LT(entrance().m_goneCount, 8);
+    Run(15.0f);
+    for (Customer* c : line) {
+        if (std::string(c->BehaviourName()) != "LineUpToDoor") continue;
+        SCOPED_TRACE(c->EntranceLineId);
+        EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), entrance().GetTargePos(c->EntranceLineId)), 1e-4f)
+            << "moved up after " << entrance().m_goneCount << " left";
+    }
+    const auto head = std::find_if(line.begin(), line.end(), [&](Customer* c) { return c->EntranceLineId == entrance().m_goneCount; });
+    ASSERT_NE(head, line.end());
+    EXPECT_LT(Vector3::Distance((*head)->GetNode()->Position(), entrance().m_door->Position()), 1e-4f);
+    EXPECT_FALSE((*head)->UpdateAsleep());
+}
+
+// The same at a counter: the two behind the paying customer rest, and walk up one place
+// each time the head is sent to a station.
+TEST_F(ShopFlowTest, TheCountersLineRestsBehindThePayerAndMovesUp) {
+    map->Init();
+    Run(0.2f);
+    for (int i = 0; i < 3; ++i) entrance().CreateCustom(false);
+    Timer::DestroyTimer(Entrance::kCreateTimer);
+    PayRoomPoint* counter = payRoom().Points()[0];
+    ASSERT_TRUE(RunUntil([&] { return counter->WaitingCount() == 3; }, 20.0f));
+    Run(5.0f);
+    std::vector<Customer*> waiting = Customers();
+    ASSERT_EQ(waiting.size(), 3u);
+    const int top = counter->m_doneCount;
+    for (Customer* c : waiting) {
+        if (c->PayPointLineId == top) continue;
+        SCOPED_TRACE(c->PayPointLineId);
+        EXPECT_TRUE(c->UpdateAsleep());
+        EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), counter->GetTargetPos(c->PayPointLineId)), 1e-4f);
+    }
+    ASSERT_TRUE(RunUntil([&] { return counter->m_doneCount == top + 1; }, 60.0f));
+    Run(5.0f);
+    for (Customer* c : waiting) {
+        if (std::string(c->BehaviourName()) != "LineUpToPay") continue;
+        SCOPED_TRACE(c->PayPointLineId);
+        EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), counter->GetTargetPos(c->PayPointLineId)), 1e-4f);
+        EXPECT_EQ(c->UpdateAsleep(), c->PayPointLineId != counter->m_doneCount);
+    }
 }
 
 }  // namespace

@@ -12,3 +12,15 @@ void Behaviour::SetEnabled(bool enabled) {
     m_enabled = enabled;
     if (GetNode()) GetNode()->Scene().SyncBehaviour(*this);
 }
+
+void Behaviour::SetUpdateAsleep(bool asleep) {
+    if (m_updateAsleep == asleep) return;
+    m_updateAsleep = asleep;
+    if (GetNode()) GetNode()->Scene().NoteAsleep(*this);
+}
+
+void Behaviour::SetLateUpdateAsleep(bool asleep) {
+    if (m_lateAsleep == asleep) return;
+    m_lateAsleep = asleep;
+    if (GetNode()) GetNode()->Scene().NoteAsleep(*this);
+}

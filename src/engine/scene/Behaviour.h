@@ -20,6 +20,16 @@ public:
     // True while the node is active in the hierarchy and this behaviour is enabled.
     bool IsActiveAndEnabled() const;
 
+    // A behaviour whose Update or LateUpdate has, for a while, certainly nothing to do can
+    // leave that pass until it (or whoever changes what it waits for) wakes it: the pass
+    // then does not even look at it. A shop has a hundred customers, most standing in a
+    // line; the late step matters to one of them, in the tutorial. While Update sleeps, a
+    // Start not yet run waits too.
+    bool UpdateAsleep() const { return m_updateAsleep; }
+    void SetUpdateAsleep(bool asleep);
+    bool LateUpdateAsleep() const { return m_lateAsleep; }
+    void SetLateUpdateAsleep(bool asleep);
+
 protected:
     // A copy starts its own life cycle; only the enabled flag carries over.
     Behaviour(const Behaviour& other) : Component(other), m_enabled(other.m_enabled) {}
@@ -48,4 +58,6 @@ private:
     bool m_buildPending = false;  // added while a tree is being built; calls wait for its end
     bool m_noUpdate = false;      // Update is the base one
     bool m_noLateUpdate = false;  // LateUpdate is the base one
+    bool m_updateAsleep = false;
+    bool m_lateAsleep = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -165,12 +166,36 @@ Vector3 Node::TransformPoint(const Vector3& local) const {
     return p;
 }
 
-Vector3 Node::InverseTransformPoint(const Vector3& world) const {
-    const Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(world) : world;
+// Inline, so that a walk through the chain keeps its point in registers.
+inline Vector3 Node::UndoOwnTransform(const Vector3& inParent) const {
     const Vector3 local = inParent - m_localPosition;
-    const Vector3 p = m_localRotation.IsIdentity() ? local : Quaternion::Inverse(m_localRotation) * local;
+    const Vector3 p = m_localRotation.IsIdentity() ? local : m_inverseLocalRotation.Of(m_localRotation) * local;
     if (m_localScale == Vector3::One()) return p;
     return {SafeDivide(p.x, m_localScale.x), SafeDivide(p.y, m_localScale.y), SafeDivide(p.z, m_localScale.z)};
+}
+
+Vector3 Node::InverseTransformPoint(const Vector3& world) const {
+    // From the root down to this node, each one undoing its own transform. The chain is
+    // gathered first instead of recursing (walking customers do this every frame); a deeper
+    // tree than the scene ever builds takes the recursion.
+    constexpr int kMaxDepth = 32;
+    const Node* chain[kMaxDepth];
+    int depth = 0;
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (depth == kMaxDepth) return UndoOwnTransform(m_parent->InverseTransformPoint(world));
+        chain[depth++] = n;
+    }
+    Vector3 p = world;
+    while (depth > 0) p = chain[--depth]->UndoOwnTransform(p);
+    return p;
+}
+
+const Quaternion& Node::KeptInverse::Of(const Quaternion& q) {
+    if (std::memcmp(&of, &q, sizeof(Quaternion)) != 0) {
+        of = q;
+        inverse = Quaternion::Inverse(q);
+    }
+    return inverse;
 }
 
 Vector3 Node::Position() const {
@@ -183,6 +208,7 @@ Vector3 Node::Position() const {
 
 void Node::TransformChanged() {
     m_worldPositionKept = false;
+    m_worldRotationKept = false;
     for (auto& child : m_children) child->TransformChanged();
 }
 
@@ -192,15 +218,18 @@ void Node::SetPosition(const Vector3& world) {
 }
 
 Quaternion Node::Rotation() const {
+    if (m_worldRotationKept) return m_worldRotation;
     Quaternion q = m_localRotation;
     for (const Node* n = m_parent; n; n = n->m_parent) {
         if (!n->m_localRotation.IsIdentity()) q = n->m_localRotation * q;
     }
+    m_worldRotation = q;
+    m_worldRotationKept = true;
     return q;
 }
 
 void Node::SetRotation(const Quaternion& world) {
-    const Quaternion local = m_parent ? Quaternion::Inverse(m_parent->Rotation()) * world : world;
+    const Quaternion local = m_parent ? m_parent->m_inverseRotation.Of(m_parent->Rotation()) * world : world;
     m_localRotation = local.Normalized();
     TransformChanged();
 }

@@ -13,9 +13,9 @@
 //   are valid until that destruction; hold a WeakRef() to outlive it safely. A node given to
 //   Destroy stays in its parent's child list (GetChild, Find) until the end of the frame; use
 //   DestroyImmediate where a replacement must take its place at once.
-// - World transforms are computed on request from the parent chain. Only the world position
-//   is kept, as computed, until the node or an ancestor moves, turns, scales or changes
-//   parent: every change of a local transform goes through this class.
+// - World transforms are computed on request from the parent chain. The world position and
+//   rotation are kept, as computed, until the node or an ancestor moves, turns, scales or
+//   changes parent: every change of a local transform goes through this class.
 #include "engine/scene/Component.h"
 #include "engine/scene/Quaternion.h"
 #include "engine/scene/Vector3.h"
@@ -148,9 +148,11 @@ private:
     friend class SceneManager;
 
     void AttachComponent(std::unique_ptr<Component> component);
-    // The local transform or the parent changed: the kept world positions of this node and
-    // of everything below it are stale.
+    // The local transform or the parent changed: the kept world positions and rotations of
+    // this node and of everything below it are stale.
     void TransformChanged();
+    // A point in the parent's space taken into this node's own space.
+    Vector3 UndoOwnTransform(const Vector3& inParent) const;
     void RefreshHierarchyFlags();
     void RefreshDestroyPending();
     std::vector<std::shared_ptr<Node>>& SiblingList();
@@ -167,7 +169,18 @@ private:
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
     mutable Vector3 m_worldPosition;
+    mutable Quaternion m_worldRotation;
+    // Inverses of the local and the world rotation, each kept with the exact bits of the
+    // rotation it was made from, so that no change can be missed.
+    struct KeptInverse {
+        Quaternion of{0.0f, 0.0f, 0.0f, 0.0f};  // a true pair to begin with:
+        Quaternion inverse;                      // Inverse of a zero quaternion is the identity
+        const Quaternion& Of(const Quaternion& q);
+    };
+    mutable KeptInverse m_inverseLocalRotation;
+    mutable KeptInverse m_inverseRotation;
     mutable bool m_worldPositionKept = false;
+    mutable bool m_worldRotationKept = false;
     int m_layer = 0;
     unsigned m_childrenVersion = 0;  // bumped on every change of m_children
     bool m_activeSelf = true;

@@ -10,6 +10,17 @@
 
 namespace {
 
+// Marks of a behaviour's registry slot, so that the passes skip it without looking at the
+// behaviour. The first two say it was seen without a step of that kind (they never clear).
+constexpr unsigned char kNoUpdateMark = 1;
+constexpr unsigned char kNoLateUpdateMark = 2;
+// Mirrors Behaviour::m_enableNotified, so that the passes pass over disabled behaviours
+// (the pooled customers) without reading them.
+constexpr unsigned char kEnabledMark = 4;
+// Mirror Behaviour::m_updateAsleep and m_lateAsleep.
+constexpr unsigned char kUpdateAsleepMark = 8;
+constexpr unsigned char kLateAsleepMark = 16;
+
 // Live managers in creation order; the last one is the active one.
 std::vector<SceneManager*>& LiveManagers() {
     static std::vector<SceneManager*> live;
@@ -126,7 +137,7 @@ void SceneManager::DestroyNow(Node& node) {
         for (std::size_t i = 0; i < n.m_components.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(n.m_components[i].get());
             if (b && b->m_enableNotified) {
-                b->m_enableNotified = false;
+                SetEnableNotified(*b, false);
                 Call(*b, &Behaviour::OnDisable, "OnDisable");
             }
         }
@@ -178,6 +189,7 @@ void SceneManager::RunDestroyQueue() {
 void SceneManager::OnComponentAdded(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         m_behaviours.Add(b);
+        NoteAsleep(*b);
         if (m_buildDepth > 0) {
             b->m_buildPending = true;
         } else {
@@ -212,13 +224,23 @@ void SceneManager::SyncBehaviour(Behaviour& b) {
     }
     auto shouldBeEnabled = [&] { return !b.m_destroyed && !node.m_destroying && node.m_activeInHierarchy && b.m_enabled; };
     if (shouldBeEnabled() && !b.m_enableNotified) {
-        b.m_enableNotified = true;
+        SetEnableNotified(b, true);
         Call(b, &Behaviour::OnEnable, "OnEnable");
     }
     if (!shouldBeEnabled() && b.m_enableNotified) {
-        b.m_enableNotified = false;
+        SetEnableNotified(b, false);
         Call(b, &Behaviour::OnDisable, "OnDisable");
     }
+}
+
+void SceneManager::SetEnableNotified(Behaviour& b, bool enabled) {
+    b.m_enableNotified = enabled;
+    m_behaviours.SetMarks(b, kEnabledMark, enabled);
+}
+
+void SceneManager::NoteAsleep(Behaviour& b) {
+    m_behaviours.SetMarks(b, kUpdateAsleepMark, b.m_updateAsleep);
+    m_behaviours.SetMarks(b, kLateAsleepMark, b.m_lateAsleep);
 }
 
 void SceneManager::SyncSubtree(Node& node) {
@@ -268,6 +290,8 @@ void SceneManager::Update() {
     CallbackScope scope(*this);
     const std::size_t count = m_behaviours.Size();  // later additions wait for the next frame
     for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char marks = m_behaviours.Marks(i);
+        if ((marks & (kNoUpdateMark | kUpdateAsleepMark)) || !(marks & kEnabledMark)) continue;  // nothing to run
         Behaviour* b = m_behaviours.At(i);
         if (!b || !IsRunnable(*b)) continue;
         if (!b->m_started) {
@@ -275,8 +299,8 @@ void SceneManager::Update() {
             Call(*b, &Behaviour::Start, "Start");
             if (m_behaviours.At(i) != b || !IsRunnable(*b)) continue;  // Start may have removed it
         }
-        if (b->m_noUpdate) continue;
-        Call(*b, &Behaviour::Update, "Update");
+        if (!b->m_noUpdate) Call(*b, &Behaviour::Update, "Update");
+        if (m_behaviours.At(i) == b && b->m_noUpdate) m_behaviours.AddMarks(i, kNoUpdateMark);
     }
 }
 
@@ -284,9 +308,12 @@ void SceneManager::LateUpdate() {
     CallbackScope scope(*this);
     const std::size_t count = m_behaviours.Size();
     for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char marks = m_behaviours.Marks(i);
+        if ((marks & (kNoLateUpdateMark | kLateAsleepMark)) || !(marks & kEnabledMark)) continue;
         Behaviour* b = m_behaviours.At(i);
         if (!b || !b->m_started || b->m_noLateUpdate || !IsRunnable(*b)) continue;
         Call(*b, &Behaviour::LateUpdate, "LateUpdate");
+        if (m_behaviours.At(i) == b && b->m_noLateUpdate) m_behaviours.AddMarks(i, kNoLateUpdateMark);
     }
 }
 

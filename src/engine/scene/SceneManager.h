@@ -108,6 +108,8 @@ private:
     void OnComponentAdded(Component& component);
     void OnComponentRemoved(Component& component);
     void SyncBehaviour(Behaviour& b);
+    void SetEnableNotified(Behaviour& b, bool enabled);
+    void NoteAsleep(Behaviour& b);
     void SyncSubtree(Node& node);
     void DestroyNow(Node& node);
     void DetachFromParent(Node& node);

@@ -196,13 +196,14 @@ void PanelManager::Update() {
     } pass{m_inUpdate, !m_inUpdate};
     m_inUpdate = true;
     for (UILevel level : kAllUILevels) {
-        children.assign(LayerNode(level).Children().begin(), LayerNode(level).Children().end());
+        const UiNode& layer = LayerNode(level);
+        children.assign(layer.Children().begin(), layer.Children().end());
         for (const auto& child : children) {
             UIPanel* panel = nullptr;
             for (const auto& open : m_open) {
                 if (open->m_root == child) panel = open.get();
             }
-            if (child->Parent() != &LayerNode(level)) continue;  // closed meanwhile
+            if (child->Parent() != &layer) continue;  // closed meanwhile
             child->UpdateTree();
             if (panel && !panel->m_closed && panel->m_root->ActiveSelf()) {
                 Guarded(panel->m_name, "Update", [&] { panel->Update(); });

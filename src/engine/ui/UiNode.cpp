@@ -74,6 +74,7 @@ void UiNode::SetActive(bool active) {
     if (m_activeSelf == active) return;
     const bool wasActive = ActiveInHierarchy();
     m_activeSelf = active;
+    if (active) MarkWalkNeeded();
     const bool isActive = ActiveInHierarchy();
     if (wasActive != isActive) NotifyActivity(isActive);
 }
@@ -124,6 +125,7 @@ UiNode* UiNode::AddChild(std::shared_ptr<UiNode> child) {
     child->m_parent = this;
     m_children.push_back(child);
     ++m_childrenVersion;
+    MarkWalkNeeded();
     return child.get();
 }
 
@@ -296,13 +298,42 @@ void UiNode::AttachComponent(std::unique_ptr<UiComponent> component) {
     component->m_node = this;
     UiComponent* raw = component.get();
     m_components.push_back(std::move(component));
+    MarkWalkNeeded();
     raw->Awake();
+}
+
+namespace {
+
+// Bumped whenever a subtree gets work for the walk; a walk that saw it change meanwhile
+// does not trust its own finding of "nothing to run".
+unsigned& WalkChanges() {
+    static unsigned changes = 0;
+    return changes;
+}
+
+}  // namespace
+
+void UiNode::MarkWalkNeeded() {
+    ++WalkChanges();
+    for (UiNode* n = this; n != nullptr; n = n->m_parent) n->m_walkIdle = false;
 }
 
 
 void UiNode::UpdateTree() {
-    if (!m_activeSelf) return;
-    auto keepAlive = shared_from_this();
+    if (m_walkIdle) return;
+    const auto keepAlive = shared_from_this();  // a component may drop the caller's node
+    WalkHeld();
+}
+
+// The walk of a node that someone holds for its duration (the parent's child snapshot).
+void UiNode::WalkHeld() {
+    if (m_walkIdle) return;
+    if (!m_activeSelf) {
+        m_walkIdle = true;  // SetActive(true) marks it again
+        return;
+    }
+    const unsigned changesBefore = WalkChanges();
+    bool idle = true;
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
         UiComponent* c = m_components[i].get();
@@ -314,12 +345,20 @@ void UiNode::UpdateTree() {
         if (c->m_noUpdate) continue;
         c->Update();
         if (!m_activeSelf) return;
+        if (!c->m_noUpdate) idle = false;
     }
-    const ChildSnapshots children(m_children);
-    for (const auto& child : children.List()) {
-        if (child->m_parent == this) child->UpdateTree();
-        if (!m_activeSelf) return;
+    if (count != m_components.size()) idle = false;
+    if (!m_children.empty()) {
+        const ChildSnapshots children(m_children);
+        for (const auto& child : children.List()) {
+            if (child->m_parent == this && !child->m_walkIdle) {
+                child->WalkHeld();
+                if (!child->m_walkIdle) idle = false;
+            }
+            if (!m_activeSelf) return;
+        }
     }
+    m_walkIdle = idle && WalkChanges() == changesBefore;
 }
 
 std::shared_ptr<UiNode> UiNode::Clone() const {

@@ -131,6 +131,9 @@ public:
 
     // Runs Start (once) and Update of the components of this node and its active
     // descendants, in tree order. Nodes added during the walk wait for the next frame.
+    // A subtree in which the walk found nothing to run (every component started and without
+    // a per-frame step, inactive nodes) is skipped until a node is activated, added or given
+    // a component inside it.
     void UpdateTree();
 
     // Deep copy with layout, activity, alpha and the components that can copy themselves
@@ -140,6 +143,9 @@ public:
 private:
     void AttachComponent(std::unique_ptr<UiComponent> component);
     void NotifyActivity(bool active);
+    // Something in this subtree may have work for the tree walk again.
+    void MarkWalkNeeded();
+    void WalkHeld();
     Vector2 PivotInParent() const;
     Vector2 ParentLocalSize() const;
     Vector2 ParentPivotFraction() const;
@@ -156,6 +162,7 @@ private:
     float m_alpha = 1.0f;
     bool m_activeSelf = true;
     bool m_isPathRoot = false;
+    bool m_walkIdle = false;  // the last walk of this subtree found nothing to run
 };
 
 template <typename T, typename... Args>

@@ -301,4 +301,68 @@ TEST(LifecycleTest, BehavioursWithoutSomeStepsStillGetTheOthers) {
     EXPECT_EQ(update->updates, 4);
 }
 
+// The passes remember per registry slot which steps a behaviour lacks; when destroyed ones
+// leave and the registry closes its holes, the behaviours that move down keep their own
+// steps, and new ones in the freed places start with all of theirs.
+TEST(LifecycleTest, StepsSkippedForOneBehaviourDoNotPassToAnotherInItsPlace) {
+    SceneManager scene;
+    Node* quiet = scene.CreateNode("Quiet");
+    quiet->AddComponent<StartOnly>();
+    quiet->AddComponent<StartOnly>();
+    auto* update = scene.CreateNode("U")->AddComponent<UpdateOnly>();
+    auto* late = scene.CreateNode("L")->AddComponent<LateOnly>();
+    RunFrame(scene);
+    RunFrame(scene);
+    scene.Destroy(quiet);
+    RunFrame(scene);  // the two quiet slots go at the end of this frame
+    Node* fresh = scene.CreateNode("Fresh");
+    auto* freshUpdate = fresh->AddComponent<UpdateOnly>();
+    auto* freshLate = fresh->AddComponent<LateOnly>();
+    RunFrame(scene);
+    RunFrame(scene);
+    EXPECT_EQ(update->updates, 5);
+    EXPECT_EQ(late->lates, 5);
+    EXPECT_EQ(freshUpdate->updates, 2);
+    EXPECT_EQ(freshLate->lates, 2);
+
+    // passed over while inactive or disabled, run again once back
+    fresh->SetActive(false);
+    late->SetEnabled(false);
+    RunFrame(scene);
+    EXPECT_EQ(freshUpdate->updates, 2);
+    EXPECT_EQ(freshLate->lates, 2);
+    EXPECT_EQ(late->lates, 5);
+    fresh->SetActive(true);
+    late->SetEnabled(true);
+    RunFrame(scene);
+    EXPECT_EQ(freshUpdate->updates, 3);
+    EXPECT_EQ(freshLate->lates, 3);
+    EXPECT_EQ(late->lates, 6);
+    EXPECT_EQ(update->updates, 7);
+}
+
+// A behaviour that put its late step to sleep is passed over until it wakes it, also when the
+// registry closes holes meanwhile; its Update goes on.
+TEST(LifecycleTest, ASleepingLateStepIsSkippedUntilWoken) {
+    SceneManager scene;
+    Node* gone = scene.CreateNode("Gone");
+    gone->AddComponent<LateOnly>();
+    Node* node = scene.CreateNode("N");
+    auto* late = node->AddComponent<LateOnly>();
+    auto* update = node->AddComponent<UpdateOnly>();
+    RunFrame(scene);
+    late->SetLateUpdateAsleep(true);
+    update->SetLateUpdateAsleep(true);
+    RunFrame(scene);
+    scene.Destroy(gone);
+    RunFrame(scene);
+    RunFrame(scene);
+    EXPECT_EQ(late->lates, 1);
+    EXPECT_EQ(update->updates, 4);
+    late->SetLateUpdateAsleep(false);
+    RunFrame(scene);
+    EXPECT_EQ(late->lates, 2);
+    EXPECT_TRUE(update->LateUpdateAsleep());
+}
+
 }  // namespace

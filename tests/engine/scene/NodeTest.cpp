@@ -114,6 +114,22 @@ TEST(NodeTest, KeptWorldPositionFollowsEveryChangeAbove) {
         {"mid goes back under root", [&] { mid->SetParent(root, false); }},
         {"root's turn set directly", [&] { root->SetLocalRotation(Quaternion::Euler(0, 10, 0)); }},
     };
+    // The kept world rotation must equal one made afresh from the chain, to the bit, and the
+    // way from world to local undoes each node from the root down.
+    const auto freshRotation = [](const Node& n) {
+        Quaternion q = n.LocalRotation();
+        for (const Node* a = n.Parent(); a; a = a->Parent()) {
+            if (!a->LocalRotation().IsIdentity()) q = a->LocalRotation() * q;
+        }
+        return q;
+    };
+    const std::function<Vector3(const Node&, Vector3)> freshLocal = [&](const Node& n, Vector3 world) {
+        const Vector3 inParent = n.Parent() ? freshLocal(*n.Parent(), world) : world;
+        const Vector3 p = Quaternion::Inverse(n.LocalRotation()) * (inParent - n.LocalPosition());
+        const Vector3 s = n.LocalScale();
+        return Vector3{p.x / s.x, p.y / s.y, p.z / s.z};
+    };
+    leaf->SetLocalEulerAngles({0, 30, 0});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         const Vector3 before = leaf->Position();
@@ -121,6 +137,9 @@ TEST(NodeTest, KeptWorldPositionFollowsEveryChangeAbove) {
         const Vector3 fresh = mid->TransformPoint(leaf->LocalPosition());
         EXPECT_EQ(leaf->Position(), fresh);
         EXPECT_GT(Vector3::SqrDistance(before, fresh), 1e-6f);
+        EXPECT_EQ(leaf->Rotation(), freshRotation(*leaf));
+        EXPECT_EQ(mid->Rotation(), freshRotation(*mid));
+        ExpectNear(leaf->InverseTransformPoint({3, 1, -2}), freshLocal(*leaf, {3, 1, -2}), 1e-5f);
     }
 
     // A copy under another parent has its own place, and follows that parent.
