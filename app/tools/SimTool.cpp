@@ -88,8 +88,8 @@ void PrintSummary(const Options& o, const BalanceSim::Result& r) {
     std::cout << fmt::format("coins at the end: {} ({})\n", UnitConversion::StringDisplay(last.coins), last.coins);
     std::cout << fmt::format("income per second at the end: {:.6g}\n", last.incomeSec);
     std::cout << fmt::format("customers served: {}\n", last.customersServed);
-    std::cout << fmt::format("bot: {} purchases, {} skills taken, {} tasks claimed, {} tutorial taps\n", r.purchases,
-                             r.skills, r.tasks, r.tutorialTaps);
+    std::cout << fmt::format("bot: {} purchases, {} skills taken, {} tasks claimed, {} tutorial taps, {} random event taps\n",
+                             r.purchases, r.skills, r.tasks, r.tutorialTaps, r.randomEventTaps);
     std::cout << fmt::format("simulated {} frames in {:.2f} s of wall time\n", r.frames, r.wallSeconds);
 }
 

@@ -79,6 +79,7 @@ std::optional<BalanceBot::Policy> BalanceBot::ParsePolicy(const std::string& nam
 void BalanceBot::Think() {
     if (FollowGuide()) return;  // a tutorial step holds the game until it is answered
     if (m_policy == Policy::Idle) return;
+    PlayRandomEvent();  // its offer holds the shop's touches until it is answered
     CloseStrayPanels();
     TakeSkills();
     TakeInvestor();
@@ -173,13 +174,44 @@ void BalanceBot::TakeInvestor() {
     }
     if (around) investor = around->RichMan;
     if (!investor || !investor->ActiveInHierarchy()) return;
-    Camera* camera = scene.MainCamera();
-    if (!camera) return;
-    const Vector3 screen = camera->WorldToScreenPoint(investor->Position(), m_life.ScreenWidth(), m_life.ScreenHeight());
-    if (screen.x < 0 || screen.y < 0 || screen.x > m_life.ScreenWidth() || screen.y > m_life.ScreenHeight()) return;
+    if (!TapSceneNode(*investor)) return;
+    TakeOfferedSkill();
+}
+
+bool BalanceBot::TapSceneNode(const Node& node) {
+    Camera* camera = m_life.Scene().MainCamera();
+    if (!camera) return false;
+    const Vector3 screen = camera->WorldToScreenPoint(node.Position(), m_life.ScreenWidth(), m_life.ScreenHeight());
+    if (screen.x < 0 || screen.y < 0 || screen.x > m_life.ScreenWidth() || screen.y > m_life.ScreenHeight()) return false;
     TapAt(PanelManager::Instance().Scaler().WindowToReference({screen.x, screen.y}));
     m_life.RunFrame(m_life.FrameDt());  // the shop answers a released touch in its next frame
-    TakeOfferedSkill();
+    return true;
+}
+
+// ---- random events ----
+
+void BalanceBot::PlayRandomEvent() {
+    PanelManager& panels = PanelManager::Instance();
+    if (!panels.IsOpen("UIRandomEventPanel")) return;
+    const std::string accept = "UIRandomEventPanel/Content/Offset/BtnOk";
+    if (Visible(accept)) {
+        Tap(accept);
+        ++m_eventTaps;
+        return;  // the view turns to the event first; its targets are tapped on the next look
+    }
+    // The thief or the targets: whatever is shown in the event's areas.
+    const Node* areas = m_life.Scene().Find("GameMap/RandomEventArea");
+    if (!areas) return;
+    for (const char* parent : {"Area1Parent", "Area2Parent", "Area3Parent"}) {
+        const Node* area = areas->Find(parent);
+        if (!area) continue;
+        for (int i = 0; i < area->ChildCount(); ++i) {
+            const Node* target = area->GetChild(i);
+            if (!target || !target->ActiveInHierarchy() || target->IsDestroyPending()) continue;
+            if (TapSceneNode(*target)) ++m_eventTaps;
+            return;  // one tap a look: a tapped thief runs to another hiding place
+        }
+    }
 }
 
 // ---- tasks ----

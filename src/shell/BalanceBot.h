@@ -6,8 +6,8 @@
 //
 // Policies:
 //   greedy  buys the next room whenever it is affordable, otherwise the cheapest
-//           affordable step of any built room; takes every offered skill; claims every
-//           finished task
+//           affordable step of any built room; takes every offered skill; accepts every
+//           random event and taps its targets; claims every finished task
 //   idle    never buys and never taps anything but the tutorial
 // Both follow a tutorial step that is on screen: the highlighted control, or its Next.
 #include "engine/scene/Vector2.h"
@@ -36,6 +36,7 @@ public:
     long long SkillsTaken() const { return m_skills; }
     long long TasksClaimed() const { return m_tasks; }
     long long TutorialTaps() const { return m_guideTaps; }
+    long long RandomEventTaps() const { return m_eventTaps; }
 
     // Limits that keep one think bounded even when a control does not do what it shows.
     static constexpr int kMaxBuysPerThink = 400;
@@ -52,6 +53,9 @@ private:
     void CloseStrayPanels();
     void TakeSkills();
     void TakeInvestor();
+    void PlayRandomEvent();
+    // Taps where a scene node is seen on screen; false when it is not in view.
+    bool TapSceneNode(const Node& node);
     void ClaimTasks();
     void ClaimList(const std::string& tabToggle, const std::string& content, int type);
     void Buy();
@@ -78,4 +82,5 @@ private:
     long long m_skills = 0;
     long long m_tasks = 0;
     long long m_guideTaps = 0;
+    long long m_eventTaps = 0;
 };

@@ -129,6 +129,7 @@ bool BalanceSim::Run(const Options& options, Result* result, std::string* error)
     result->skills = bot.SkillsTaken();
     result->tasks = bot.TasksClaimed();
     result->tutorialTaps = bot.TutorialTaps();
+    result->randomEventTaps = bot.RandomEventTaps();
     life.Quit();
     result->wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return true;

@@ -33,7 +33,7 @@ public:
         int roomsAtStart = 0;
         long long frames = 0;
         double wallSeconds = 0;
-        long long purchases = 0, skills = 0, tasks = 0, tutorialTaps = 0;
+        long long purchases = 0, skills = 0, tasks = 0, tutorialTaps = 0, randomEventTaps = 0;
         bool stoppedEarly = false;
     };
 

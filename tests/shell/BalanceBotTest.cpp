@@ -83,6 +83,20 @@ TEST_F(BalanceBotTest, TheIdlePlayerBuysNothing) {
     EXPECT_EQ(UserDataManager::instance().RoomDatas()[0].main_price_lv, 1);
 }
 
+TEST_F(BalanceBotTest, TheGreedyPlayerAcceptsARandomEventAndDrivesTheThiefOff) {
+    UserDataManager& user = UserDataManager::instance();
+    BalanceBot bot(*m_life, BalanceBot::Policy::Greedy);
+    const int gemsBefore = user.MyUserData().gem;
+    // The first event is offered 500 s into play; its offer holds the shop's touches.
+    for (double t = 0.0; t < 560.0; t += 1.0) {
+        bot.Think();
+        for (int i = 0; i < 60; ++i) m_life->RunFrame(m_life->FrameDt());
+    }
+    EXPECT_GE(bot.RandomEventTaps(), 6) << "the offer accepted and the thief tapped five times";
+    EXPECT_FALSE(PanelManager::Instance().IsOpen("UIRandomEventPanel"));
+    EXPECT_GE(user.MyUserData().gem - gemsBefore, 8) << "the event's reward";
+}
+
 TEST(BalanceBotPolicy, NamesAreParsed) {
     EXPECT_EQ(BalanceBot::ParsePolicy("greedy"), BalanceBot::Policy::Greedy);
     EXPECT_EQ(BalanceBot::ParsePolicy("idle"), BalanceBot::Policy::Idle);
