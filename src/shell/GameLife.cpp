@@ -39,6 +39,7 @@
 #include "shell/KymApplication.h"
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
+#include "shell/SaveStateNotice.h"
 #include "shell/Voice.h"
 
 #include <chrono>
@@ -70,6 +71,7 @@ bool GameLife::Start(std::string* error) {
     const std::string& dataDir = m_options.settings.DataDir();
     if (!KeyValueStore::Shared().Open(dataDir, error)) return false;
     Debuger::SetLogFile(dataDir + "/pawlor.log");
+    SaveStateNotice::Install();
     s_current = this;
 
     GameClock::Reset();
@@ -293,6 +295,7 @@ void GameLife::SetPause(bool pause) {
 
 void GameLife::Quit() {
     if (!m_started || m_quit) return;
+    SaveStateNotice::Remove();  // the last save's outcome goes to the log only
     m_scene->SendApplicationQuit();
     StarloftHelper::OnApplicationQuit();
     if (KeyValueStore::Shared().Save()) Debuger::Log("quit: saved");
