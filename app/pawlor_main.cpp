@@ -12,7 +12,21 @@
 #include <iostream>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Large buffers go back to the system when freed. The game rewrites a few texts of
+// hundreds of KiB again and again (the offline tracking queue is saved every second
+// while messages wait); with glibc's sliding threshold each of them would stay in the
+// heap once freed, and a week-long session would keep growing by megabytes.
+void ReturnLargeBuffers() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 // One life of the headless game on stdin/stdout, started by the console supervisor.
 int RunLife(GameLife::Options options) {
@@ -40,6 +54,7 @@ int RunLife(GameLife::Options options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ReturnLargeBuffers();
     CLI::App app{
         "pawlor - an idle pet-grooming shop game for the desktop\n"
         "\n"
@@ -112,7 +127,7 @@ int main(int argc, char** argv) {
         "  DATA/pawlor.db          the store: the saved game and what the game keeps\n"
         "  DATA/pawlor.ini         optional settings, one \"key = value\" a line\n"
         "  DATA/pawlor.lock        held by the one game that may use the data dir\n"
-        "  DATA/pawlor.log         the log\n"
+        "  DATA/pawlor.log         the log (older parts: pawlor.1.log, pawlor.2.log)\n"
         "  DATA/screenshot-*.png   screenshots taken with F12\n"
         "  DATA is --data-dir, else $PAWLOR_DATA_DIR, else $XDG_DATA_HOME/pawlor, else\n"
         "  ~/.local/share/pawlor. The tables, texts and shop layout are built into the\n"

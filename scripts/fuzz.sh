@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz and runs each for a bounded time,
-# all targets side by side, starting from the seeds in tests/fuzz/corpus/<target>/.
+# Builds the libFuzzer targets with clang in build-fuzz and runs each for a bounded time
+# (or number of executions), side by side, starting from the seeds in
+# tests/fuzz/corpus/<target>/.
 # Inputs the fuzzer finds and crash files go to tests/fuzz/out/<target>/ (git-ignored).
 # Exits non-zero when any target leaves a crash, leak, timeout or out-of-memory file.
 #
 #   FUZZ_SECONDS  time per target (default 60)
 #   FUZZ_JOBS     parallel workers per target (default: the cores shared out, at least 1)
 #   FUZZ_TARGETS  space-separated subset, e.g. "decimal csv" (default: all)
+#   FUZZ_RUNS     also stop a target after this many executions (e.g. 10000000)
+#   FUZZ_PARALLEL targets running at the same time (default: all); on a shared machine
+#                 "FUZZ_PARALLEL=2 FUZZ_JOBS=1 nice -n 19 make fuzz"
 #   FUZZ_BUILD    build folder (default build-fuzz)
+#   FUZZ_BUILD_JOBS  compile jobs (default: the number of cores)
 #   FUZZ_FLAGS    more libFuzzer flags, e.g. "-ignore_crashes=1" with FUZZ_JOBS > 1 to go
 #                 on past a known crash
 set -uo pipefail
@@ -21,7 +26,11 @@ OUT="tests/fuzz/out"
 
 count=$(wc -w <<<"$TARGETS")
 cores=$(nproc)
-JOBS="${FUZZ_JOBS:-$(( cores / count > 0 ? cores / count : 1 ))}"
+PARALLEL="${FUZZ_PARALLEL:-$count}"
+[ "$PARALLEL" -ge 1 ] 2>/dev/null || PARALLEL=1
+side_by_side=$(( PARALLEL < count ? PARALLEL : count ))
+JOBS="${FUZZ_JOBS:-$(( cores / side_by_side > 0 ? cores / side_by_side : 1 ))}"
+BUILD_JOBS="${FUZZ_BUILD_JOBS:-$cores}"
 
 CC_BIN="${FUZZ_CC:-clang}"
 CXX_BIN="${FUZZ_CXX:-clang++}"
@@ -43,7 +52,7 @@ fi
 built=""
 unbuilt=""
 for t in $TARGETS; do
-  if cmake --build "$BUILD" -j "$cores" --target "fuzz_$t" >"$BUILD/fuzz_build_$t.log" 2>&1; then
+  if cmake --build "$BUILD" -j "$BUILD_JOBS" --target "fuzz_$t" >"$BUILD/fuzz_build_$t.log" 2>&1; then
     built="$built $t"
   else
     unbuilt="$unbuilt $t"
@@ -62,19 +71,25 @@ run_one() {
   local args=(-max_total_time="$SECONDS_PER_TARGET" -max_len=4096 -timeout=30 -rss_limit_mb=2048
               -artifact_prefix="$dir/" -print_final_stats=1)
   if [ "$JOBS" -gt 1 ]; then args+=(-fork="$JOBS"); fi
+  if [ -n "${FUZZ_RUNS:-}" ]; then args+=(-runs="$FUZZ_RUNS"); fi
   # shellcheck disable=SC2206
   args+=(${FUZZ_FLAGS:-})
   "$BUILD/fuzz/fuzz_$t" "${args[@]}" "$dir/corpus" "tests/fuzz/corpus/$t" >"$dir/fuzz.log" 2>&1
 }
 
-echo "fuzz: $count target(s), ${SECONDS_PER_TARGET}s each, $JOBS worker(s) each; logs in $OUT/<target>/fuzz.log"
+echo "fuzz: $count target(s), ${SECONDS_PER_TARGET}s${FUZZ_RUNS:+ or $FUZZ_RUNS executions} each," \
+     "$PARALLEL at a time, $JOBS worker(s) each; logs in $OUT/<target>/fuzz.log"
 start=$(date +%s)
-pids=()
+running=0
 for t in $TARGETS; do
-  run_one "$t" &
-  pids+=($!)
+  if [ "$running" -ge "$PARALLEL" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  ( s=$(date +%s); run_one "$t"; echo "$(( $(date +%s) - s ))" >"$OUT/$t/seconds" ) &
+  running=$((running + 1))
 done
-for p in "${pids[@]}"; do wait "$p"; done
+wait
 
 # Executions: the final statistics in single-process mode, the last status line with -fork.
 executions() {
@@ -86,19 +101,19 @@ executions() {
 
 status=0
 if [ -n "$unbuilt" ]; then status=1; fi
-printf '%-20s %14s  %s\n' target executions findings
+printf '%-20s %14s %9s  %s\n' target executions seconds findings
 for t in $TARGETS; do
   dir="$OUT/$t"
   findings=$(find "$dir" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
     -o -name 'oom-*' -o -name 'slow-unit-*' \) -newermt "@$start" 2>/dev/null | grep -v slow-unit | sort)
   if [ -n "$findings" ]; then
     status=1
-    printf '%-20s %14s  %s\n' "$t" "$(executions "$dir/fuzz.log")" "$(echo $findings)"
+    printf '%-20s %14s %9s  %s\n' "$t" "$(executions "$dir/fuzz.log")" "$(cat "$dir/seconds" 2>/dev/null)" "$(echo $findings)"
   else
-    printf '%-20s %14s  none\n' "$t" "$(executions "$dir/fuzz.log")"
+    printf '%-20s %14s %9s  none\n' "$t" "$(executions "$dir/fuzz.log")" "$(cat "$dir/seconds" 2>/dev/null)"
   fi
 done
-for t in $unbuilt; do printf '%-20s %14s  %s\n' "$t" - "does not build"; done
+for t in $unbuilt; do printf '%-20s %14s %9s  %s\n' "$t" - - "does not build"; done
 if [ "$status" -ne 0 ]; then
   echo "fuzz: findings above; replay one with $BUILD/fuzz/fuzz_<target> FILE, then save it under tests/fuzz_regressions/inputs/<target>/" >&2
 fi

@@ -17,7 +17,14 @@ namespace {
 
 constexpr int kLastMissionChecked = 4;  // the spa (room 5) is not a goal of this check
 
+CoinManager::CoinObserver& Observer() {
+    static CoinManager::CoinObserver observer;
+    return observer;
+}
+
 }  // namespace
+
+void CoinManager::SetCoinObserver(CoinObserver observer) { Observer() = std::move(observer); }
 
 void CoinManager::AddCoin(const BigDecimal& coin, bool) {
     UserDataManager& user = UserDataManager::instance();
@@ -30,6 +37,7 @@ void CoinManager::AddCoin(const BigDecimal& coin, bool) {
         Debuger::LogError("AddCoin: \"" + coin.GetValue() + "\" is no amount; the coins stay as they were");
         return;
     }
+    if (Observer()) Observer()(coin, false);
     CheckIsMissionComplete();
     EventMgr::Notify(EventUtil::onCoinChanged);
     Common::PlaySoundEffect("Common:sound_golden");
@@ -97,6 +105,7 @@ bool CoinManager::TryUseMoney(MontyType moneyType, const BigDecimal& money) {
         user.SetGem(static_cast<int>(std::min<long long>(rest, INT_MAX)));  // the setter raises onCoinChanged and saves
     } else {
         user.SetTotalCoin(user.TotalCoin() - money);
+        if (Observer()) Observer()(money, true);
     }
     EventMgr::Notify(EventUtil::onCoinChanged);
     return true;

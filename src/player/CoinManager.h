@@ -6,6 +6,7 @@
 #include "numbers/BigDecimal.h"
 #include "player/MontyType.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,12 @@ public:
     // A diamond price as the whole number it stands for ("20" and "20.0" alike); nothing
     // for a text that is not a whole number.
     static std::optional<long long> GemPrice(const BigDecimal& money);
+
+    // Told of every coin gain and every coin payment once it has taken effect, with its
+    // amount; the console's ledger checks the coin totals against them. One observer at a
+    // time; an empty function removes it.
+    using CoinObserver = std::function<void(const BigDecimal& amount, bool spent)>;
+    static void SetCoinObserver(CoinObserver observer);
 
 private:
     friend class BaseSingleton<CoinManager>;

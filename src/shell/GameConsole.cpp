@@ -11,7 +11,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/AnimSystem.h"
 #include "engine/ui/PanelManager.h"
+#include "engine/ui/AnimSystem.h"
 #include "engine/ui/UiTreeReport.h"
+#include "frame/EventMgr.h"
+#include "frame/Timer.h"
+#include "panels/UIHudPanel.h"
+#include "shell/CoinLedger.h"
 #include "shell/GameLife.h"
 #include "player/CoinManager.h"
 #include "player/UserDataJson.h"
@@ -26,7 +31,12 @@
 
 #include <chrono>
 #include <algorithm>
+#include <fstream>
 #include <map>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -183,6 +193,33 @@ void PurchaseCommand(GameLife& life, const std::string& args, Json& a) {
     a["owned"] = IapManager::IsSkuPuchased(sku);
 }
 
+// Resident size of this process in KiB (VmRSS), 0 where /proc cannot tell.
+long long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+    }
+    return 0;
+}
+
+int CountSceneNodes(const Node& node) {
+    int n = 1;
+    for (int i = 0; i < node.ChildCount(); ++i) n += CountSceneNodes(*node.GetChild(i));
+    return n;
+}
+
+int ChildrenOf(const std::string& path) {
+    const UiNode* node = PanelManager::Instance().FindNode(path);
+    return node ? node->ChildCount() : 0;
+}
+
+Json LedgerJson(const std::map<std::string, long long>& entries) {
+    Json j = Json::object();
+    for (const auto& [amount, count] : entries) j[amount] = count;
+    return j;
+}
+
 }  // namespace
 
 void GameConsole::AddStateFiller(StateFiller filler) { StateFillers().push_back(std::move(filler)); }
@@ -258,6 +295,47 @@ void GameConsole::RegisterCommands() {
         a["derived"] = Json{{"incomeSec", CardManager::instance().GetIncomeSecWithShopEarn()},
                             {"timeScale", Time::timeScale}};
         for (const auto& filler : StateFillers()) filler(a);
+    });
+    // The sizes a long run must keep bounded, and the coin ledger since the last `stats`
+    // (the first call starts it).
+    c.Register("stats", [this, &life](const std::string& args, Json& a) {
+        if (!args.empty()) throw ConsoleError{"usage: stats"};
+        a["rssKb"] = ResidentKb();
+        // Bytes the allocator has handed out and not had back: growth here is a leak or a
+        // list that keeps growing, where resident size alone may be fragmentation.
+#if defined(__GLIBC__)
+        const struct mallinfo2 heap = mallinfo2();
+        a["heapKb"] = static_cast<long long>((heap.uordblks + heap.hblkhd) / 1024);
+#else
+        a["heapKb"] = 0;
+#endif
+        a["timers"] = Timer::Count();
+        std::size_t handlers = 0;
+        // Every event number in use, with room for those added later.
+        for (int eventNo = 0; eventNo < 256; ++eventNo) handlers += EventMgr::HandlerCount(eventNo);
+        a["eventHandlers"] = handlers;
+        a["tweens"] = AnimSystem::RunningCount();
+        int nodes = 0;
+        for (int i = 0; i < life.Scene().RootCount(); ++i) nodes += CountSceneNodes(*life.Scene().GetRoot(i));
+        a["sceneNodes"] = nodes;
+        a["behaviours"] = life.Scene().BehaviourCount();
+        a["panels"] = PanelManager::Instance().Panels().size();
+        Json hud{{"scheduleWidgets", ChildrenOf("UIHudPanel/ParentSchedule")},
+                 {"numberWidgets", ChildrenOf("UIHudPanel/ParentNumber")},
+                 {"hpWidgets", ChildrenOf("UIHudPanel/ParentHP")}};
+        if (const auto* panel = PanelManager::Instance().Get<UIHudPanel>(UIHudPanel::kName)) {
+            hud["scheduleHuds"] = panel->ScheduleHuds().size();
+            hud["scheduleHps"] = panel->ScheduleHps().size();
+        }
+        a["hud"] = hud;
+        const bool started = m_ledger != nullptr;
+        if (!started) m_ledger = std::make_unique<CoinLedger>();
+        const CoinLedger::Entries seen = m_ledger->Take();
+        a["ledger"] = Json{{"since", started ? "last stats" : "now"},
+                           {"gains", seen.gains},
+                           {"payments", seen.payments},
+                           {"gained", LedgerJson(seen.gained)},
+                           {"spent", LedgerJson(seen.spent)}};
     });
     c.Register("tutorial", [&life](const std::string& args, Json& a) {
         if (args != "skip") throw ConsoleError{"usage: tutorial skip"};

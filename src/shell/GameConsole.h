@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CoinLedger;
 class GameLife;
 class GameRenderer;
 
@@ -30,4 +31,5 @@ private:
     GameLife& m_life;
     Console m_console;
     std::unique_ptr<GameRenderer> m_renderer;
+    std::unique_ptr<CoinLedger> m_ledger;  // from the first `stats` on
 };

@@ -52,6 +52,7 @@
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
 #include "shell/ResManager.h"
+#include "shell/SaveStateNotice.h"
 #include "shell/Voice.h"
 
 #include <chrono>
@@ -84,6 +85,7 @@ bool GameLife::Start(std::string* error) {
     const std::string& dataDir = m_options.settings.DataDir();
     if (!KeyValueStore::Shared().Open(dataDir, error)) return false;
     Debuger::SetLogFile(dataDir + "/pawlor.log");
+    SaveStateNotice::Install();
     s_current = this;
 
     GameClock::Reset();
@@ -343,6 +345,7 @@ void GameLife::SetPause(bool pause) {
 
 void GameLife::Quit() {
     if (!m_started || m_quit) return;
+    SaveStateNotice::Remove();  // the last save's outcome goes to the log only
     m_scene->SendApplicationQuit();
     StarloftHelper::OnApplicationQuit();
     ResManager::Destroy();

@@ -154,3 +154,24 @@ TEST_F(CoinManagerTest, EveryCoinGainPastTheGoalRaisesMissionComplete) {
 }
 
 }  // namespace
+
+namespace {
+
+// The observer hears exactly the coin movements that took effect, with their amounts.
+TEST_F(CoinManagerTest, TheCoinObserverHearsEveryGainAndPaymentThatTookEffect) {
+    std::vector<std::pair<std::string, bool>> heard;
+    CoinManager::SetCoinObserver([&](const BigDecimal& amount, bool spent) { heard.emplace_back(amount.GetValue(), spent); });
+    coins().AddCoin(BigDecimal("700"));
+    coins().AddCoin("12x");                                        // no amount: nothing moved
+    EXPECT_FALSE(coins().TryUseMoney(MontyType::coin, BigDecimal("700.5")));  // refused
+    EXPECT_TRUE(coins().TryUseMoney(MontyType::coin, BigDecimal("200")));
+    user().SetGem(50);
+    EXPECT_TRUE(coins().TryUseMoney(MontyType::gem, BigDecimal("20")));       // diamonds are no coins
+    CoinManager::SetCoinObserver(nullptr);
+    coins().AddCoin(1);
+    const std::vector<std::pair<std::string, bool>> expected = {{"700", false}, {"200", true}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(user().TotalCoin().GetValue(), "501");
+}
+
+}  // namespace

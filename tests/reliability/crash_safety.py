@@ -44,7 +44,7 @@ def main():
     rng = random.Random(7)
     with tempfile.TemporaryDirectory(prefix="pawlor-crash-") as data_dir:
         acknowledged = None  # coins at the last save the game answered
-        saves = kills_mid_loop = 0
+        saves = kills_mid_save = 0
         for round_no in range(ROUNDS):
             proc = life(pawlor, data_dir)
             state = ask(proc, "state")
@@ -62,18 +62,22 @@ def main():
             acknowledged = have
             killer = threading.Timer(rng.uniform(0.005, 0.25), lambda: proc.send_signal(signal.SIGKILL))
             killer.start()
+            saving = False
             try:
                 while True:
                     ask(proc, "grant coins 1")
+                    saving = True
                     answer = ask(proc, "focus off")
+                    saving = False
                     if answer.get("ok"):
                         acknowledged = coins(ask(proc, "state"))
                         saves += 1
             except (EOFError, BrokenPipeError, json.JSONDecodeError, ValueError):
-                kills_mid_loop += 1
+                kills_mid_save += saving
             killer.cancel()
             proc.wait()
-        print(f"crash safety: {ROUNDS} kills with SIGKILL, {saves} saves answered, "
+        print(f"crash safety: {ROUNDS} kills with SIGKILL during the save loop ({kills_mid_save} before a save "
+              f"was answered), {saves} saves answered, "
               f"every restart loaded a complete record no older than the last answered save "
               f"(last: {acknowledged:.0f} coins)")
         return 0

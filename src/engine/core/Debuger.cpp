@@ -1,6 +1,6 @@
 #include "engine/core/Debuger.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -14,7 +14,7 @@ constexpr std::size_t kRingSize = 2000;
 
 struct LogState {
     std::shared_ptr<spdlog::logger> logger;
-    std::shared_ptr<spdlog::sinks::basic_file_sink_mt> fileSink;
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> fileSink;
     std::deque<std::string> ring;
     std::map<int, Debuger::Listener> listeners;
     int nextHandle = 1;
@@ -68,7 +68,7 @@ int Debuger::AddListener(Listener listener) {
 
 void Debuger::RemoveListener(int handle) { State().listeners.erase(handle); }
 
-void Debuger::SetLogFile(const std::string& path) {
+void Debuger::SetLogFile(const std::string& path, std::size_t maxBytes) {
     LogState& s = State();
     auto& sinks = s.logger->sinks();
     if (s.fileSink) {
@@ -77,7 +77,10 @@ void Debuger::SetLogFile(const std::string& path) {
     }
     if (path.empty()) return;
     try {
-        s.fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        // A busy shop logs megabytes a day (every payment, every muted sound) and the file
+        // is kept across runs: past the limit it is renamed NAME.1.EXT (then .2) and a new
+        // one begins, so the log never fills the player's disk.
+        s.fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, kLogFilesKept);
         s.fileSink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         sinks.push_back(s.fileSink);
     } catch (const spdlog::spdlog_ex& e) {

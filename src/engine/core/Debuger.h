@@ -25,6 +25,10 @@ public:
     static int AddListener(Listener listener);  // returns a handle for RemoveListener
     static void RemoveListener(int handle);
 
-    // Also write the log to FILE (appending); empty path stops writing to a file.
-    static void SetLogFile(const std::string& path);
+    // Also write the log to FILE (appending); empty path stops writing to a file. A file
+    // past `maxBytes` is renamed "NAME.1.EXT" (the one before that "NAME.2.EXT"; older
+    // ones are dropped) and a new FILE begins.
+    static constexpr std::size_t kLogFileBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kLogFilesKept = 2;
+    static void SetLogFile(const std::string& path, std::size_t maxBytes = kLogFileBytes);
 };

@@ -77,6 +77,8 @@ struct KeyValueStore::Impl {
     std::map<std::string, std::optional<Value>> pending;     // nullopt: deleted
     bool pendingDeleteAll = false;
     std::string lastError;
+    int failedSaves = 0;         // in a row, since the last Save that worked
+    SaveStateListener saveStateListener;
 
     const Value* Find(const std::string& key) const {
         if (auto it = pending.find(key); it != pending.end()) return it->second ? &*it->second : nullptr;
@@ -108,6 +110,7 @@ struct KeyValueStore::Impl {
         committed.clear();
         pending.clear();
         pendingDeleteAll = false;
+        failedSaves = 0;
     }
 
     bool TakeLock(const std::string& dir, std::string* error) {
@@ -139,10 +142,12 @@ struct KeyValueStore::Impl {
             return nullptr;
         }
         // WAL keeps a committed transaction whole across a crash; FULL syncs the WAL at
-        // every commit so a saved value also survives a power cut.
+        // every commit so a saved value also survives a power cut. The store holds every
+        // value in memory itself, so SQLite's page cache is kept small (64 KiB): a larger
+        // one would only hold second copies of values rewritten for the whole session.
         if (rc == SQLITE_OK) {
             rc = sqlite3_exec(handle,
-                              "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                              "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-64;"
                               "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL,"
                               " kind INTEGER NOT NULL, value)",
                               nullptr, nullptr, nullptr);
@@ -216,18 +221,20 @@ struct KeyValueStore::Impl {
                              " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
         Statement remove(db, "DELETE FROM kv WHERE key = ?1");
         if (!upsert || !remove) return fail("cannot prepare a write on");
+        // The pending values outlive each step, so SQLite reads them in place
+        // (SQLITE_STATIC): a large value such as a long offline queue is not copied again.
         for (const auto& [key, value] : pending) {
             sqlite3_stmt* s = value ? upsert.stmt : remove.stmt;
             sqlite3_reset(s);
             sqlite3_clear_bindings(s);
-            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (value) {
                 sqlite3_bind_int(s, 2, static_cast<int>(value->kind));
                 switch (value->kind) {
                     case Kind::Int: sqlite3_bind_int64(s, 3, value->integer); break;
                     case Kind::Float: sqlite3_bind_double(s, 3, value->real); break;
                     case Kind::Text:
-                        sqlite3_bind_text(s, 3, value->text.data(), static_cast<int>(value->text.size()), SQLITE_TRANSIENT);
+                        sqlite3_bind_text(s, 3, value->text.data(), static_cast<int>(value->text.size()), SQLITE_STATIC);
                         break;
                 }
             }
@@ -403,16 +410,30 @@ bool KeyValueStore::Save() {
     if (s.db && s.Write(&why)) {
         s.ApplyPending();
         s.lastError.clear();
+        if (s.failedSaves > 0) {
+            Debuger::Log("KeyValueStore: saved again after " + std::to_string(s.failedSaves) + " failed attempt(s)");
+            s.failedSaves = 0;
+            if (s.saveStateListener) s.saveStateListener(true, {});
+        }
         return true;
     }
     // Drop the connection so the next Save starts afresh once the disk allows writing.
     s.CloseDb();
-    s.lastError = "Save failed, the changes stay unsaved: " + why;
-    Debuger::LogError("KeyValueStore: " + s.lastError);
+    const std::string error = "Save failed, the changes stay unsaved: " + why;
+    const bool changed = s.failedSaves == 0 || error != s.lastError;
+    s.lastError = error;
+    ++s.failedSaves;
+    // The same failure again is not news: it is logged once per stretch of failures.
+    if (changed) Debuger::LogError("KeyValueStore: " + s.lastError);
+    if (s.failedSaves == 1 && s.saveStateListener) s.saveStateListener(false, s.lastError);
     return false;
 }
 
 const std::string& KeyValueStore::LastError() const { return m_impl->lastError; }
+
+bool KeyValueStore::SaveFailing() const { return m_impl->failedSaves > 0; }
+
+void KeyValueStore::SetSaveStateListener(SaveStateListener listener) { m_impl->saveStateListener = std::move(listener); }
 
 KeyValueStore& KeyValueStore::Shared() {
     static KeyValueStore store;

@@ -7,6 +7,7 @@
 // One process at a time: Open() takes an exclusive lock on the data dir; a second
 // process gets a clear error instead of sharing or corrupting the file.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,15 @@ public:
     // survives a power cut. Off (a simulation's throw-away store), a commit stays whole
     // but the last ones may be lost with the power. Kept for later opens.
     void SetSyncEveryCommit(bool sync);
+
+    // True from a failed Save until one succeeds again.
+    bool SaveFailing() const;
+
+    // Told when saving starts to fail (false, with the reason) and when it works again
+    // (true), once per change rather than at every attempt: the player is told once,
+    // and a game that saves every few seconds does not fill its log.
+    using SaveStateListener = std::function<void(bool saving, const std::string& why)>;
+    void SetSaveStateListener(SaveStateListener listener);
 
     // The process-wide store the game uses; opened by the shell at start-up, in memory
     // until then.

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -233,17 +235,33 @@ TEST_F(KeyValueStoreTest, FullDiskFailsSaveKeepsWritesAndRetries) {
     fs::remove(wal);
     fs::create_symlink("/dev/full", wal);
     KeyValueStore store;
+    std::vector<std::pair<bool, std::string>> changes;
+    store.SetSaveStateListener([&](bool saving, const std::string& why) { changes.emplace_back(saving, why); });
     std::string error;
     ASSERT_TRUE(store.Open(Dir(), &error)) << error;
     store.SetInt("after", 2);
     LogCapture log;
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(log.Contains("Save failed, the changes stay unsaved"));
+    EXPECT_TRUE(store.SaveFailing());
     EXPECT_EQ(store.GetInt("after"), 2);
+    log.Clear();
     EXPECT_FALSE(store.Save());  // still full: still buffered
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(log.Lines().empty()) << "the same failure is logged once, not at every attempt";
+    ASSERT_EQ(changes.size(), 1u) << "the listener hears of the failure once";
+    EXPECT_FALSE(changes[0].first);
+    EXPECT_NE(changes[0].second.find("Save failed"), std::string::npos);
 
     fs::remove(wal);
     EXPECT_TRUE(store.Save()) << store.LastError();
+    EXPECT_FALSE(store.SaveFailing());
+    EXPECT_TRUE(log.Contains("saved again after 3 failed attempt(s)"));
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_TRUE(changes[1].first);
+    store.SetInt("later", 3);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(changes.size(), 2u) << "saves that keep working are not news";
     store.Close();
     ASSERT_TRUE(store.Open(Dir(), nullptr));
     EXPECT_EQ(store.GetInt("before"), 1);
