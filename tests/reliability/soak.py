@@ -95,8 +95,23 @@ def build_busy_shop(game):
     return game.ask("state")["record"]["roomDatas"]
 
 
+def play_random_event(game):
+    """Accepts a random event on offer (its offer holds the shop's touches) and taps what it
+    shows: the thief or the targets in the event's areas."""
+    if game.visible("UIRandomEventPanel/Content/Offset/BtnOk"):
+        game.ask("tap UIRandomEventPanel/Content/Offset/BtnOk")
+        game.ask("advance 0.6")
+    if not game.visible("UIRandomEventPanel"):
+        return
+    for node in game.ask("scene GameMap/RandomEventArea")["nodes"]:
+        parts = node["path"].split("/")
+        if node["active"] and len(parts) == 4 and parts[2].startswith("Area"):
+            game.ask(f"tapnode {node['path']}", must=False)
+
+
 def keep_busy(game, record):
     """Takes every skill on offer and buys a flyer when none runs; returns skills taken."""
+    play_random_event(game)
     taken = 0
     for button in ("BtnSkill4_addPeople", "BtnSkill3_paper", "BtnSkill2_cola"):
         if game.visible(f"UIMainPanel/Skill/{button}"):
