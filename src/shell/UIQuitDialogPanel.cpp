@@ -5,16 +5,14 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "panels/MainScreenKit.h"
 
 namespace {
 
 bool Chinese() { return Localization::GetCurrentLangageType() == LanguageType::Chinese; }
 
 UiText* AddText(UiNode& node, float size, UiColor colour) {
-    auto* text = node.AddComponent<UiText>();
-    text->SetFontSize(size);
-    text->SetColor(colour);
-    text->SetWrap(true);
+    UiText* text = MainScreenKit::AddText(node, size, colour);
     text->SetBold(true);
     return text;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/VideoPlayer.h"
+#include "panels/MainScreenKit.h"
 #include "shell/GeneratedVideo.h"
 #include "shell/UIVideoPlayer.h"
 
@@ -16,14 +17,6 @@
 namespace {
 
 bool Chinese() { return Localization::GetCurrentLangageType() == LanguageType::Chinese; }
-
-UiText* AddText(UiNode& node, float size, UiColor colour) {
-    auto* text = node.AddComponent<UiText>();
-    text->SetFontSize(size);
-    text->SetColor(colour);
-    text->SetWrap(true);
-    return text;
-}
 
 }  // namespace
 
@@ -42,7 +35,7 @@ void UISponsorBreakPanel::BuildAsset(UiNode& root) {
 
     UiNode* title = card->CreateChild("TextTitle");
     title->SetTopLeftRect(80.0f, 80.0f, 1040.0f, 160.0f);
-    AddText(*title, 84.0f, {0.35f, 0.2f, 0.1f, 1.0f})->SetBold(true);
+    MainScreenKit::AddText(*title, 84.0f, {0.35f, 0.2f, 0.1f, 1.0f})->SetBold(true);
 
     // The sponsor's clip, played over and over while the break runs.
     UiNode* video = card->CreateChild("Video");
@@ -53,7 +46,7 @@ void UISponsorBreakPanel::BuildAsset(UiNode& root) {
 
     UiNode* countdown = card->CreateChild("TextCountdown");
     countdown->SetTopLeftRect(80.0f, 560.0f, 1040.0f, 220.0f);
-    AddText(*countdown, 60.0f, {0.3f, 0.25f, 0.2f, 1.0f});
+    MainScreenKit::AddText(*countdown, 60.0f, {0.3f, 0.25f, 0.2f, 1.0f});
 
     UiNode* close = card->CreateChild("BtnClose");
     close->SetTopLeftRect(1040.0f, -40.0f, 200.0f, 200.0f);
