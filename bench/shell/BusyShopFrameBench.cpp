@@ -4,13 +4,14 @@
 // and floating amounts over the rooms, the main screen's panels on top. Goal: at most 8 ms median per drawn frame (counter median_ms); p90_ms shows the spread.
 // A second case adds the simulation step to each frame, as the window loop runs it.
 #include "engine/core/Debuger.h"
-#include "engine/core/Settings.h"
 #include "player/UserDataManager.h"
 #include "shop/Entrance.h"
 #include "shop/GameMap.h"
 #include "shell/GameConsole.h"
 #include "shell/GameLife.h"
 #include "shell/GameRenderer.h"
+
+#include "BenchLife.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,21 +29,11 @@ namespace {
 
 constexpr int kStations = 6;
 
-GameLife::Options Options(const std::string& dataDir) {
-    GameLife::Options o;
-    Settings::Flags flags{{Settings::kDataDirKey, dataDir}, {"seed", "1"}};
-    o.settings = Settings::Load(flags);
-    o.headless = true;
-    o.screenWidth = 540;
-    o.screenHeight = 960;
-    return o;
-}
-
 // A data dir whose save has the busy shop; the game then starts on it as a player's would.
 std::string PrepareBusySave() {
     const auto dir = std::filesystem::temp_directory_path() / ("pawlor-bench-busy-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    GameLife life(Options(dir.string()));
+    GameLife life(BenchLifeOptions(dir.string()));
     std::string error;
     if (!life.Start(&error)) return {};
     GameConsole console(life);
@@ -63,7 +54,7 @@ struct BusyGame {
     BusyGame() {
         Debuger::EnableLog = false;
         dataDir = PrepareBusySave();
-        life = std::make_unique<GameLife>(Options(dataDir));
+        life = std::make_unique<GameLife>(BenchLifeOptions(dataDir));
         std::string error;
         if (dataDir.empty() || !life->Start(&error)) {
             failed = "the busy shop could not start: " + error;

@@ -1,10 +1,11 @@
 // Start-up to the first drawn frame, and the cost of saving the live record in the loop.
-#include "engine/core/Settings.h"
 #include "engine/store/KeyValueStore.h"
 #include "player/CoinManager.h"
 #include "player/UserDataManager.h"
 #include "shell/GameLife.h"
 #include "shell/GameRenderer.h"
+
+#include "BenchLife.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,16 +22,6 @@ std::string FreshDataDir() {
     return dir.string();
 }
 
-GameLife::Options Options(const std::string& dataDir) {
-    GameLife::Options o;
-    Settings::Flags flags{{Settings::kDataDirKey, dataDir}, {"seed", "1"}};
-    o.settings = Settings::Load(flags);
-    o.headless = true;
-    o.screenWidth = 540;
-    o.screenHeight = 960;
-    return o;
-}
-
 void BM_StartToFirstDrawnFrame(benchmark::State& state) {
     std::string error;
     auto renderer = GameRenderer::Headless(540, 960, &error);
@@ -39,7 +30,7 @@ void BM_StartToFirstDrawnFrame(benchmark::State& state) {
         const std::string dir = FreshDataDir();
         state.ResumeTiming();
         {
-            GameLife life(Options(dir));
+            GameLife life(BenchLifeOptions(dir));
             if (!life.Start(&error)) state.SkipWithError(error.c_str());
             life.RunFrame(1.0f / 60.0f);
             renderer->DrawFrame();
@@ -55,7 +46,7 @@ BENCHMARK(BM_StartToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_SaveLiveRecord(benchmark::State& state) {
     const std::string dir = FreshDataDir();
     std::string error;
-    GameLife life(Options(dir));
+    GameLife life(BenchLifeOptions(dir));
     if (!life.Start(&error)) state.SkipWithError(error.c_str());
     life.Advance(5.0);
     for (auto _ : state) {

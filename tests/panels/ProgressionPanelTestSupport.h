@@ -3,7 +3,6 @@
 // the progression panels registered with the game's panel manager, a stand-in top bar,
 // game time moved by hand, and a recorder of the events these panels raise.
 #include "config/Localization.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
@@ -19,9 +18,8 @@
 #include "player/UserDataManager.h"
 #include "progression/CardManager.h"
 #include "services/StarloftHelper.h"
-#include "shell/Common.h"
 #include "shell/KymSound2D.h"
-#include "shell/Voice.h"
+#include "support/FreshSound.h"
 
 #include <gtest/gtest.h>
 
@@ -72,15 +70,8 @@ protected:
         Time::unscaledDeltaTime = 0.0f;
         Time::timeScale = 1.0f;
         Random::Seed(7);
-        static const bool audioOpen = [] {
-            AudioSystem::Instance().Open(true);
-            return true;
-        }();
-        (void)audioOpen;
-        Common::Reset();
-        Voice::Reset();
         StarloftHelper::Reset();
-        sound = std::make_unique<KymSound2D>();
+        sound = FreshSound();
         UiText::SetTextResolver([](const std::string& key) { return Localization::Get(key); });
         Localization::ResetForTests();
         Localization::SwitchLanguage(Localization::kEnglishCode);

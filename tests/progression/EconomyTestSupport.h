@@ -14,9 +14,8 @@
 #include "player/TaskRedDot.h"
 #include "player/UserDataManager.h"
 #include "progression/CardManager.h"
-#include "shell/Common.h"
 #include "shell/KymSound2D.h"
-#include "shell/Voice.h"
+#include "support/FreshSound.h"
 
 #include <gtest/gtest.h>
 
@@ -89,15 +88,7 @@ protected:
         GameClock::Reset();
         GameClock::SetMode(GameClock::Mode::Virtual);
         TaskRedDot::CheckRed = [this] { ++redDotRequests; };
-        // Opening synthesizes every clip; once per process is enough.
-        static const bool audioOpen = [] {
-            AudioSystem::Instance().Open(true);
-            return true;
-        }();
-        (void)audioOpen;
-        Common::Reset();
-        Voice::Reset();
-        sound = std::make_unique<KymSound2D>();
+        sound = FreshSound();
         UserDataManager::ResetForTests();
         user().Start();
     }
