@@ -112,6 +112,16 @@ std::string JsonTextWriter::FormatFloat(double value) {
 void JsonTextWriter::AppendEscaped(std::string& out, std::string_view utf8) {
     out += '"';
     for (std::size_t i = 0; i < utf8.size();) {
+        // Most of a record is plain printable ASCII: such a run is copied in one piece.
+        std::size_t plainEnd = i;
+        while (plainEnd < utf8.size()) {
+            const auto b = static_cast<unsigned char>(utf8[plainEnd]);
+            if (b < 32 || b > 126 || b == '"' || b == '\\') break;
+            ++plainEnd;
+        }
+        out.append(utf8.data() + i, plainEnd - i);
+        i = plainEnd;
+        if (i == utf8.size()) break;
         const char c = utf8[i];
         switch (c) {
             case '"': out += "\\\""; ++i; continue;

@@ -7,13 +7,16 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 #include <map>
 
 namespace {
 
+using Entry = QZBrokenNetworkLog::Entry;
+
 struct QueueState {
-    std::deque<QZBrokenNetworkLog::Entry> jsonList;
+    std::deque<Entry> jsonList;  // by sequence number
     std::map<std::uint64_t, std::string> inFlight;
     std::uint64_t nextSeq = 1;
     double retryWait = 0.0;
@@ -30,18 +33,53 @@ bool IsJsonObject(const std::string& text) {
     return !parsed.is_discarded() && parsed.is_object();
 }
 
+// The store mirrors the queue from Init on; an empty text is never sent, so never kept.
+void StoreEntry(const Entry& entry) {
+    if (QZBrokenNetworkLog::IsInit && !entry.text.empty()) {
+        KeyValueStore::Shared().SetString(QZBrokenNetworkLog::EntryKey(entry.seq), entry.text);
+    }
+}
+
+void ForgetEntry(std::uint64_t seq) {
+    if (QZBrokenNetworkLog::IsInit) KeyValueStore::Shared().DeleteKey(QZBrokenNetworkLog::EntryKey(seq));
+}
+
+void DropOldest() {
+    Debuger::LogWarning("QZ queue full: the oldest message is dropped");
+    QueueState& q = Q();
+    ForgetEntry(q.jsonList.front().seq);
+    q.jsonList.pop_front();
+}
+
 void DropOldestOverLimit() {
     QueueState& q = Q();
-    while (!q.jsonList.empty() && q.jsonList.size() + q.inFlight.size() > QZBrokenNetworkLog::SaveMaxNum) {
-        Debuger::LogWarning("QZ queue full: the oldest message is dropped");
-        q.jsonList.pop_front();
+    while (!q.jsonList.empty() && q.jsonList.size() + q.inFlight.size() > QZBrokenNetworkLog::SaveMaxNum) DropOldest();
+}
+
+// The keyed messages of the store by sequence number. A key that is not one this queue
+// writes (no number, or not in the form EntryKey gives) lands in `foreign`.
+std::vector<Entry> ReadKeyedEntries(const KeyValueStore& store, std::vector<std::string>* foreign) {
+    const std::string_view prefix = QZBrokenNetworkLog::kEntryKeyPrefix;
+    std::vector<Entry> entries;
+    for (const std::string& key : store.KeysWithPrefix(prefix)) {
+        std::uint64_t seq = 0;
+        const char* first = key.data() + prefix.size();
+        const char* last = key.data() + key.size();
+        const auto [ptr, ec] = std::from_chars(first, last, seq);
+        if (ec != std::errc() || ptr != last || key != QZBrokenNetworkLog::EntryKey(seq)) {
+            if (foreign) foreign->push_back(key);
+            continue;
+        }
+        entries.push_back({seq, store.GetString(key, "")});
     }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
+    return entries;
 }
 
 void SendBatch() {
     QueueState& q = Q();
     const std::size_t count = std::min(QZBrokenNetworkLog::SendNumPer, q.jsonList.size());
-    std::vector<QZBrokenNetworkLog::Entry> batch;
+    std::vector<Entry> batch;
     for (std::size_t i = 0; i < count; ++i) {
         batch.push_back(std::move(q.jsonList.front()));
         q.jsonList.pop_front();
@@ -63,44 +101,68 @@ void QZBrokenNetworkLog::Init(ResendHandler resend) {
     if (IsInit) return;
     IsInit = true;
     Resend = std::move(resend);
-    const std::string stored = KeyValueStore::Shared().GetString(QZKeyName, "");
-    for (auto& text : Split(stored)) {
-        if (!IsJsonObject(text)) {
-            Debuger::LogWarning("QZ queue: a stored message that is not a JSON object was dropped");
-            continue;
-        }
-        Q().jsonList.push_back({Q().nextSeq++, std::move(text)});
+    KeyValueStore& store = KeyValueStore::Shared();
+    QueueState& q = Q();
+    bool changed = false;
+    auto drop = [&](const std::string& key, const char* why) {
+        Debuger::LogWarning(std::string("QZ queue: ") + why);
+        store.DeleteKey(key);
+        changed = true;
+    };
+
+    std::vector<std::string> foreign;
+    std::vector<Entry> keyed = ReadKeyedEntries(store, &foreign);
+    for (const std::string& key : foreign) drop(key, "a stored entry under a key without a sequence number was dropped");
+    std::vector<Entry> loaded;
+    for (auto& entry : keyed) {
+        if (IsJsonObject(entry.text)) loaded.push_back(std::move(entry));
+        else drop(EntryKey(entry.seq), "a stored message that is not a JSON object was dropped");
     }
+    if (!loaded.empty()) q.nextSeq = std::max(q.nextSeq, loaded.back().seq + 1);
+
+    // Stored messages come behind those queued before Init, so they take new numbers
+    // after them; every old key goes before any new one is written.
+    const bool queuedBefore = !q.jsonList.empty() || !q.inFlight.empty();
+    std::size_t firstToWrite = 0;  // loaded[firstToWrite..] are not under their keys yet
+    if (queuedBefore) {
+        for (const auto& entry : loaded) store.DeleteKey(EntryKey(entry.seq));
+        for (auto& entry : loaded) entry.seq = q.nextSeq++;
+        for (const auto& entry : q.jsonList) StoreEntry(entry);
+        for (const auto& [seq, text] : q.inFlight) StoreEntry({seq, text});
+        changed = true;
+    } else {
+        firstToWrite = loaded.size();
+    }
+
+    // An older version's single value: its messages follow the keyed ones (which such a
+    // version neither reads nor sends, so they are the older).
+    if (store.HasKey(QZKeyName)) {
+        for (auto& text : Split(store.GetString(QZKeyName, ""))) {
+            if (!IsJsonObject(text)) {
+                Debuger::LogWarning("QZ queue: a stored message that is not a JSON object was dropped");
+                continue;
+            }
+            loaded.push_back({q.nextSeq++, std::move(text)});
+        }
+        store.DeleteKey(QZKeyName);
+        changed = true;
+    }
+
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        if (i >= firstToWrite) StoreEntry(loaded[i]);
+        q.jsonList.push_back(std::move(loaded[i]));
+    }
+    const std::size_t before = q.jsonList.size();
     DropOldestOverLimit();
+    if (q.jsonList.size() != before) changed = true;
+    if (changed) store.Save();
 }
 
 void QZBrokenNetworkLog::AddNewLog(std::string text) {
-    // A message carrying the separator would come back from the store in pieces. A run of
-    // three or more "+" can only stand inside a JSON string (a number has at most one), where
-    // \u002b reads the same; single pluses, as in 1e+5, stay as they are.
-    if (text.find(kSeparator) != std::string::npos) {
-        std::string escaped;
-        for (std::size_t i = 0; i < text.size();) {
-            std::size_t run = 0;
-            while (i + run < text.size() && text[i + run] == '+') ++run;
-            if (run >= 3) {
-                for (std::size_t k = 0; k < run; ++k) escaped += "\\u002b";
-                i += run;
-            } else if (run > 0) {
-                escaped.append(run, '+');
-                i += run;
-            } else {
-                escaped += text[i++];
-            }
-        }
-        text = std::move(escaped);
-    }
     QueueState& q = Q();
-    if (q.jsonList.size() + q.inFlight.size() >= SaveMaxNum && !q.jsonList.empty()) {
-        Debuger::LogWarning("QZ queue full: the oldest message is dropped");
-        q.jsonList.pop_front();
-    }
+    if (q.jsonList.size() + q.inFlight.size() >= SaveMaxNum && !q.jsonList.empty()) DropOldest();
     q.jsonList.push_back({q.nextSeq++, std::move(text)});
+    StoreEntry(q.jsonList.back());
     NeedToSave = true;
 }
 
@@ -113,6 +175,7 @@ QZBrokenNetworkLog::Entry QZBrokenNetworkLog::BeginSend(std::string text) {
     QueueState& q = Q();
     Entry entry{q.nextSeq++, std::move(text)};
     q.inFlight.emplace(entry.seq, entry.text);
+    StoreEntry(entry);
     NeedToSave = true;
     return entry;
 }
@@ -120,12 +183,15 @@ QZBrokenNetworkLog::Entry QZBrokenNetworkLog::BeginSend(std::string text) {
 void QZBrokenNetworkLog::OnSendSucceeded(std::uint64_t seq) {
     QueueState& q = Q();
     if (q.inFlight.erase(seq) == 0) return;
+    ForgetEntry(seq);
     q.retryDelay = 0.0;
     NeedToSave = true;
 }
 
 void QZBrokenNetworkLog::OnSendRefused(std::uint64_t seq) {
-    if (Q().inFlight.erase(seq) != 0) NeedToSave = true;
+    if (Q().inFlight.erase(seq) == 0) return;
+    ForgetEntry(seq);
+    NeedToSave = true;
 }
 
 void QZBrokenNetworkLog::OnSendFailed(std::uint64_t seq, bool wasSkipped) {
@@ -161,9 +227,7 @@ void QZBrokenNetworkLog::Update(float unscaledDt) {
 void QZBrokenNetworkLog::Save() {
     NeedToSave = false;
     UpdateTime = 0.0f;
-    KeyValueStore& store = KeyValueStore::Shared();
-    store.SetString(QZKeyName, Join(QueuedTexts()));
-    store.Save();
+    KeyValueStore::Shared().Save();
 }
 
 void QZBrokenNetworkLog::OnApplicationPause(bool) {
@@ -194,6 +258,16 @@ std::vector<std::string> QZBrokenNetworkLog::QueuedTexts() {
     for (const auto& [seq, text] : all) {
         if (!text->empty()) texts.push_back(*text);
     }
+    return texts;
+}
+
+std::string QZBrokenNetworkLog::EntryKey(std::uint64_t seq) { return kEntryKeyPrefix + std::to_string(seq); }
+
+std::vector<std::string> QZBrokenNetworkLog::StoredTexts() {
+    const KeyValueStore& store = KeyValueStore::Shared();
+    std::vector<std::string> texts;
+    for (auto& entry : ReadKeyedEntries(store, nullptr)) texts.push_back(std::move(entry.text));
+    for (auto& text : Split(store.GetString(QZKeyName, ""))) texts.push_back(std::move(text));
     return texts;
 }
 

@@ -3,7 +3,12 @@
 // while the endpoint is not configured, and after a failed send. It sends them again in
 // their order when the network is back, at most SendNumPer per frame, with a growing wait
 // after each failure so a server that is down is not hammered. Everything queued or under
-// way is kept in the store under "QZJsonName" as every message followed by "+++".
+// way is kept in the store, each message under a key of its own ("QZJsonName." and its
+// sequence number), written when it is queued and deleted when it is dropped or answered;
+// a save only commits the store. A save thus costs what changed since the last one, not
+// the whole queue, and any commit holds the queue as it stood at that moment. Older
+// versions kept the whole queue as one value under "QZJsonName", every message followed
+// by "+++"; Init reads such a value after the keyed messages and moves it to keys once.
 //
 // Order is kept: a new batch goes out only when the last one has been answered, the batch
 // travels in one HTTP lane (a failure stops the rest of it until the next batch resumes
@@ -24,7 +29,8 @@ public:
     using ResendHandler = std::function<void(const Entry&)>;
 
     static constexpr float SaveTimeGap = 1.0f;
-    static constexpr const char* QZKeyName = "QZJsonName";
+    static constexpr const char* QZKeyName = "QZJsonName";   // the single value of older versions
+    static constexpr const char* kEntryKeyPrefix = "QZJsonName.";
     static constexpr std::size_t SaveMaxNum = 2000;
     static constexpr std::size_t SendNumPer = 5;
     static constexpr const char* kSeparator = "+++";
@@ -43,6 +49,9 @@ public:
 
     // Once per process: keeps the handler and reads the stored queue behind anything
     // already queued. Stored parts that are not JSON objects are logged and dropped.
+    // Messages queued before Init reach the store here; when the stored queue had to be
+    // changed (an older version's value moved, messages renumbered behind those queued
+    // before, bad ones dropped) the store is committed at once, in one transaction.
     static void Init(ResendHandler resend);
 
     static void AddNewLog(std::string text);
@@ -59,6 +68,7 @@ public:
 
     // The per-frame step. Reachability is asked only when there is something to send.
     static void Update(float unscaledDt);
+    // Commits the store (the queue's keys are already written there).
     static void Save();
     static void OnApplicationPause(bool paused);
     // Saves, then forgets everything (IsInit false).
@@ -69,7 +79,12 @@ public:
     static double RetryWait();           // seconds until the queue may send again
     static std::vector<std::string> QueuedTexts();  // queued and in flight, in order
 
-    // The stored form and its reading.
+    // The key of the message with sequence number `seq`.
+    static std::string EntryKey(std::uint64_t seq);
+    // What the shared store holds of the queue, in the order Init would read it.
+    static std::vector<std::string> StoredTexts();
+
+    // The single value of older versions and its reading.
     static std::string Join(const std::vector<std::string>& texts);
     static std::vector<std::string> Split(std::string_view stored);
 

@@ -3,7 +3,8 @@
 // ("app", "client", "uid", "ver", "confVersion", "fbid", "events"), holding exactly one
 // event. Every text is written as a properly escaped JSON string, so a quote or a
 // backslash in a device name cannot break the message, and "+" is written as \u002b so a
-// message never contains the "+++" that separates queued messages in the store.
+// message never contains "+++", the separator of the queue's single stored value in older
+// versions; the wire form stays as it was.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -13,34 +13,21 @@
 
 namespace {
 
-std::vector<std::string> Reload(const std::string& stored) {
+// The input as an older version's stored value, read by a new process.
+std::vector<std::string> FromOlderValue(const std::string& stored) {
     QZBrokenNetworkLog::Reset();
+    KeyValueStore::Shared().DeleteAll();
     KeyValueStore::Shared().SetString(QZBrokenNetworkLog::QZKeyName, stored);
     QZBrokenNetworkLog::Init([](const QZBrokenNetworkLog::Entry&) {});
     return QZBrokenNetworkLog::QueuedTexts();
 }
 
-std::string Saved() {
+// Saves, then reads the queue back in a new process.
+std::vector<std::string> Restart() {
     QZBrokenNetworkLog::Save();
-    return KeyValueStore::Shared().GetString(QZBrokenNetworkLog::QZKeyName, "");
-}
-
-// AddNewLog escapes "+" as \u002b when a message holds the separator, which reads the
-// same only inside JSON strings; a "+" elsewhere (an exponent, "1e+5") cannot survive.
-bool HasPlusOutsideStrings(std::string_view text) {
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '+') {
-            return true;
-        }
-    }
-    return false;
+    QZBrokenNetworkLog::Reset();
+    QZBrokenNetworkLog::Init([](const QZBrokenNetworkLog::Entry&) {});
+    return QZBrokenNetworkLog::QueuedTexts();
 }
 
 nlohmann::json ParseObject(std::string_view text) {
@@ -58,24 +45,23 @@ PAWLOR_FUZZ_ENTRY(tracking_queue, input) {
     PAWLOR_FUZZ_CHECK(plusAtAnEnd || QZBrokenNetworkLog::Split(QZBrokenNetworkLog::Join(parts)) == parts,
                       "Join/Split does not keep the stored parts");
 
-    // The input as the stored queue: only JSON objects stay, and saving keeps them all.
-    const auto kept = Reload(std::string(input));
+    // The input as an older version's value: only JSON objects stay, they move to keys
+    // of their own, and a restart brings back exactly them.
+    const auto kept = FromOlderValue(std::string(input));
     PAWLOR_FUZZ_CHECK(kept.size() <= QZBrokenNetworkLog::SaveMaxNum, "the queue passed its limit");
     for (const auto& text : kept) PAWLOR_FUZZ_CHECK(ParseObject(text).is_object(), "a kept message is no object");
-    // nlohmann reads a NUL as the end of input, so "{}\0+" passes as an object; such a
-    // text ending in "+" is the one kind that cannot come back whole.
-    const bool keptPlusAtAnEnd = std::any_of(kept.begin(), kept.end(), [](const auto& t) { return t.back() == '+'; });
-    PAWLOR_FUZZ_CHECK(keptPlusAtAnEnd || Reload(Saved()) == kept, "saving and reloading changed the queue");
+    PAWLOR_FUZZ_CHECK(!KeyValueStore::Shared().HasKey(QZBrokenNetworkLog::QZKeyName), "the older value was not moved");
+    PAWLOR_FUZZ_CHECK(Restart() == kept, "saving and reloading changed the queue");
 
-    // The input as one new message: a JSON object must come back after a restart as the
-    // same object.
-    Reload("");
+    // The input as one new message: a JSON object comes back after a restart as it was
+    // made, anything else is dropped there.
+    FromOlderValue("");
     QZBrokenNetworkLog::AddNewLog(std::string(input));
-    const auto back = Reload(Saved());
-    const auto sent = ParseObject(input);
-    if (sent.is_object() && !HasPlusOutsideStrings(input)) {
-        PAWLOR_FUZZ_CHECK(back.size() == 1 && ParseObject(back[0]) == sent,
-                          "a queued JSON message did not survive a restart");
+    const auto back = Restart();
+    if (ParseObject(input).is_object()) {
+        PAWLOR_FUZZ_CHECK(back.size() == 1 && back[0] == input, "a queued JSON message did not survive a restart");
+    } else {
+        PAWLOR_FUZZ_CHECK(back.empty(), "a stored message that is no JSON object was kept");
     }
 
     QZBrokenNetworkLog::Reset();

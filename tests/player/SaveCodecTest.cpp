@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +74,38 @@ TEST(SaveCodecTest, EncodeAndDecodeRoundTrip) {
         const auto decoded = codec.Decode(*encoded.value);
         ASSERT_TRUE(decoded.Ok()) << decoded.message;
         EXPECT_EQ(*decoded.value, text);
+    }
+}
+
+// The cipher keeps its set-up between calls; no call may see what an earlier one left
+// (a key, a vector, a half-run after a failure). Each step must give what the same step
+// gives on a thread that has run nothing before.
+TEST(SaveCodecTest, EachCallGivesWhatAFirstCallWould) {
+    const SaveCipher a{};
+    const SaveCipher b{"0123456789abcdefABCDEFGH", "zyxwvuts"};
+    const SaveCipher aOtherIv{std::string(SaveCipher::kDefaultKey), "zyxwvuts"};
+    const std::string record = std::string(100, 'r');
+    const std::string fromA = *SaveCodec(a).Encode(record).value;
+    std::string damaged = fromA;
+    damaged[damaged.size() - 6] = damaged[damaged.size() - 6] == 'A' ? 'B' : 'A';
+    const struct {
+        SaveCipher cipher;
+        bool encode;
+        std::string input;
+    } steps[] = {
+        {a, true, record},      {a, false, damaged},    {a, false, fromA}, {b, true, record},
+        {a, false, fromA},      {aOtherIv, true, record}, {a, true, record}, {b, false, damaged},
+        {b, false, fromA},      {a, true, "{}"},        {a, false, fromA},
+    };
+    auto run = [](const SaveCipher& cipher, bool encode, const std::string& input) {
+        const SaveCodec codec(cipher);
+        const auto result = encode ? codec.Encode(input) : codec.Decode(input);
+        return result.Ok() ? "ok:" + *result.value : "error:" + result.message;
+    };
+    for (const auto& step : steps) {
+        std::string first;
+        std::thread([&] { first = run(step.cipher, step.encode, step.input); }).join();
+        EXPECT_EQ(run(step.cipher, step.encode, step.input), first) << step.cipher.iv << (step.encode ? " encode" : " decode");
     }
 }
 

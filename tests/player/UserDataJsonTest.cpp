@@ -116,6 +116,7 @@ TEST(UserDataJsonTest, StringsAreEscapedToPrintableAscii) {
         {"🐾", R"("\uD83D\uDC3E")"},
         {"a\xff" "b", R"("a\uFFFDb")"},
         {"/<>", R"("/<>")"},
+        {"ab\"cd\nef\x01gh中ij\\", R"("ab\"cd\nef\u0001gh\u4E2Dij\\")"},  // plain runs between the others
     };
     for (const auto& c : cases) {
         std::string out;

@@ -105,8 +105,8 @@ TEST_F(Starloft, PauseReportsTheSessionAndResumeDecidesTheIndex) {
     EXPECT_EQ(q[1]["events"][0]["v2"], "0");
     const std::int64_t pausedAt = UnixOf(GameClock::Now());
     EXPECT_EQ(KeyValueStore::Shared().GetString(StarloftHelper::kSessionOverKey), std::to_string(pausedAt));
-    EXPECT_EQ(QZBrokenNetworkLog::Split(KeyValueStore::Shared().GetString(QZBrokenNetworkLog::QZKeyName)).size(), 2u)
-        << "the queue is saved on a pause";
+    EXPECT_EQ(QZBrokenNetworkLog::StoredTexts().size(), 2u);
+    EXPECT_FALSE(KeyValueStore::Shared().HasUnsavedWrites()) << "the queue is saved on a pause";
 
     struct Case {
         double away;  // seconds between pause and resume

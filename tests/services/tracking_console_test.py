@@ -3,7 +3,8 @@
 `pawlor-tools collector` on loopback.
 
 1. A first session while the collector is down: every message waits in the store's queue.
-2. A second session, with another signing key, while the collector is up: the queued
+2. A second session, with another signing key, while the collector is up (the newer half
+   of the queue moved into the single value older versions kept): the queued
    messages arrive in their order, each once, with the times they were made and
    signatures made afresh with the key of the sending session; new events come after.
 3. A session on an ad-revenue channel: the outside trackers record the client start, an
@@ -91,14 +92,39 @@ def free_port():
         return s.getsockname()[1]
 
 
+ENTRY_PREFIX = "QZJsonName."  # one key per queued message, by its sequence number
+OLD_QUEUE_KEY = "QZJsonName"   # older versions: the whole queue in one value
+
+
 def stored_queue(data_dir):
+    """The queued messages in the store, in the order the game reads them: the keyed ones
+    by number, then an older version's single value."""
     db = sqlite3.connect(os.path.join(data_dir, "pawlor.db"))
     try:
-        row = db.execute("SELECT value FROM kv WHERE key = 'QZJsonName'").fetchone()
+        rows = db.execute("SELECT key, value FROM kv WHERE substr(key, 1, ?) = ?",
+                          (len(ENTRY_PREFIX), ENTRY_PREFIX)).fetchall()
+        row = db.execute("SELECT value FROM kv WHERE key = ?", (OLD_QUEUE_KEY,)).fetchone()
     finally:
         db.close()
+    keyed = [value for _, value in sorted(rows, key=lambda r: int(r[0][len(ENTRY_PREFIX):]))]
     text = row[0] if row else ""
-    return [part for part in text.split("+++") if part]
+    return keyed + [part for part in text.split("+++") if part]
+
+
+def move_tail_to_older_form(data_dir, count):
+    """Turns the last `count` keyed messages into the single value an older version
+    wrote, as a file kept partly by such a version would hold them."""
+    db = sqlite3.connect(os.path.join(data_dir, "pawlor.db"))
+    try:
+        rows = db.execute("SELECT key, value FROM kv WHERE substr(key, 1, ?) = ?",
+                          (len(ENTRY_PREFIX), ENTRY_PREFIX)).fetchall()
+        tail = sorted(rows, key=lambda r: int(r[0][len(ENTRY_PREFIX):]))[-count:]
+        with db:
+            db.executemany("DELETE FROM kv WHERE key = ?", [(key,) for key, _ in tail])
+            db.execute("INSERT INTO kv(key, kind, value) VALUES(?, 0, ?)",
+                       (OLD_QUEUE_KEY, "".join(value + "+++" for _, value in tail)))
+    finally:
+        db.close()
 
 
 def listed_events(tools, db):
@@ -175,7 +201,10 @@ def offline_then_online(pawlor, tools, work):
         check(made_from - 1 <= made <= made_until + 1 or abs(made - launched) <= 1,
               f"made-time {made} outside the first session")
 
-    # 2. The collector is up; the game now signs with another key.
+    # 2. The collector is up; the game now signs with another key. The newer half of the
+    #    queue is in an older version's single value: it must follow the keyed half.
+    move_tail_to_older_form(data_dir, len(queued) // 2)
+    check(stored_queue(data_dir) == queued, "the moved queue reads as before")
     collector = Collector(tools, db, port, dict(os.environ, PAWLOR_APP_KEY=KEY_UP))
     game = Game(pawlor, data_dir, game_env(port, KEY_UP, "GOOGLE_PLAY"), "second.log")
     started = game.ok("clock +0")["now"]
@@ -202,6 +231,12 @@ def offline_then_online(pawlor, tools, work):
     check(len({e["sign"] for e in events}) == len(events), "an event stored twice")
     check(" 0 already stored" in summary, f"collector summary: {summary.strip()}")
     check(stored_queue(data_dir) == [], "the queue is empty once everything arrived")
+    db_conn = sqlite3.connect(os.path.join(data_dir, "pawlor.db"))
+    try:
+        left = db_conn.execute("SELECT count(*) FROM kv WHERE key LIKE 'QZJsonName%'").fetchone()[0]
+    finally:
+        db_conn.close()
+    check(left == 0, f"{left} queue keys left in the store")
     for log in (first_log, second_log):
         for secret in (KEY_DOWN, KEY_UP, TOLVAR_KEY, PELMO_KEY):
             check(secret not in log, "a key was logged")

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -79,6 +80,10 @@ struct KeyValueStore::Impl {
     std::string lastError;
     int failedSaves = 0;         // in a row, since the last Save that worked
     SaveStateListener saveStateListener;
+    // The write statements, prepared once per connection: preparing them again at every
+    // Save cost more than the few rows a Save usually writes.
+    sqlite3_stmt* upsertStmt = nullptr;
+    sqlite3_stmt* removeStmt = nullptr;
 
     const Value* Find(const std::string& key) const {
         if (auto it = pending.find(key); it != pending.end()) return it->second ? &*it->second : nullptr;
@@ -90,6 +95,11 @@ struct KeyValueStore::Impl {
     std::string DbPath() const { return (std::filesystem::path(dataDir) / kDbName).string(); }
 
     void CloseDb() {
+        // A connection with statements left open would not close.
+        sqlite3_finalize(upsertStmt);
+        sqlite3_finalize(removeStmt);
+        upsertStmt = nullptr;
+        removeStmt = nullptr;
         if (db) sqlite3_close(db);
         db = nullptr;
     }
@@ -217,16 +227,19 @@ struct KeyValueStore::Impl {
         };
         if (!Exec(db, "BEGIN IMMEDIATE")) return fail("cannot begin a transaction on");
         if (pendingDeleteAll && !Exec(db, "DELETE FROM kv")) return fail("cannot clear");
-        Statement upsert(db, "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"
-                             " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-        Statement remove(db, "DELETE FROM kv WHERE key = ?1");
-        if (!upsert || !remove) return fail("cannot prepare a write on");
+        if (!upsertStmt) {
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3)"
+                               " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                               -1, &upsertStmt, nullptr);
+        }
+        if (!removeStmt) sqlite3_prepare_v2(db, "DELETE FROM kv WHERE key = ?1", -1, &removeStmt, nullptr);
+        if (!upsertStmt || !removeStmt) return fail("cannot prepare a write on");
         // The pending values outlive each step, so SQLite reads them in place
-        // (SQLITE_STATIC): a large value such as a long offline queue is not copied again.
+        // (SQLITE_STATIC): a large value such as the saved record is not copied again.
+        // The bindings are cleared after the step, before ApplyPending moves the values.
         for (const auto& [key, value] : pending) {
-            sqlite3_stmt* s = value ? upsert.stmt : remove.stmt;
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
+            sqlite3_stmt* s = value ? upsertStmt : removeStmt;
             sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (value) {
                 sqlite3_bind_int(s, 2, static_cast<int>(value->kind));
@@ -238,7 +251,15 @@ struct KeyValueStore::Impl {
                         break;
                 }
             }
-            if (sqlite3_step(s) != SQLITE_DONE) return fail("cannot write to");
+            if (sqlite3_step(s) != SQLITE_DONE) {
+                *error = "cannot write to " + DbPath() + ": " + sqlite3_errmsg(db);  // before the reset
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+                Exec(db, "ROLLBACK");
+                return false;
+            }
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
         }
         if (!Exec(db, "COMMIT")) return fail("cannot commit to");
         return true;
@@ -391,7 +412,33 @@ void KeyValueStore::SetFloat(const std::string& key, float value) {
 
 bool KeyValueStore::HasKey(const std::string& key) const { return m_impl->Find(key) != nullptr; }
 
-void KeyValueStore::DeleteKey(const std::string& key) { m_impl->pending[key] = std::nullopt; }
+std::vector<std::string> KeyValueStore::KeysWithPrefix(std::string_view prefix) const {
+    const Impl& s = *m_impl;
+    std::vector<std::string> keys;
+    auto collect = [&](const auto& map) {
+        for (auto it = map.lower_bound(std::string(prefix)); it != map.end(); ++it) {
+            if (std::string_view(it->first).substr(0, prefix.size()) != prefix) break;
+            if (s.Find(it->first)) keys.push_back(it->first);
+        }
+    };
+    if (!s.pendingDeleteAll) collect(s.committed);
+    collect(s.pending);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+    Impl& s = *m_impl;
+    // A key the file does not hold needs no deletion, only its unsaved write dropped: keys
+    // written and deleted between two saves (a queue's messages) leave nothing behind,
+    // however long saving fails.
+    if (s.pendingDeleteAll || s.committed.find(key) == s.committed.end()) {
+        s.pending.erase(key);
+        return;
+    }
+    s.pending[key] = std::nullopt;
+}
 
 void KeyValueStore::DeleteAll() {
     m_impl->pending.clear();
@@ -430,6 +477,8 @@ bool KeyValueStore::Save() {
 }
 
 const std::string& KeyValueStore::LastError() const { return m_impl->lastError; }
+
+bool KeyValueStore::HasUnsavedWrites() const { return !m_impl->pending.empty() || m_impl->pendingDeleteAll; }
 
 bool KeyValueStore::SaveFailing() const { return m_impl->failedSaves > 0; }
 

@@ -12,7 +12,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 class KeyValueStore {
 public:
@@ -44,6 +46,8 @@ public:
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     bool HasKey(const std::string& key) const;
+    // Every key that starts with `prefix`, in byte order, unsaved writes included.
+    std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -52,6 +56,8 @@ public:
     // next Save() tries again.
     bool Save();
     const std::string& LastError() const;
+    // True while some write waits for the next Save (a crash now would lose it).
+    bool HasUnsavedWrites() const;
     // On by default: every commit reaches the disk before Save returns, so a saved value
     // survives a power cut. Off (a simulation's throw-away store), a commit stays whole
     // but the last ones may be lost with the power. Kept for later opens.

@@ -100,6 +100,49 @@ TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAllAreBufferedToo) {
     EXPECT_FALSE(store.HasKey("c"));
 }
 
+TEST_F(KeyValueStoreTest, KeysWithPrefixSeeCommittedAndBufferedWrites) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(Dir(), nullptr));
+    for (const char* key : {"q.1", "q.2", "q.10", "q", "qq.1", "p.1"}) store.SetString(key, "x");
+    EXPECT_TRUE(store.HasUnsavedWrites());
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(store.HasUnsavedWrites());
+    store.DeleteKey("q.2");
+    store.SetString("q.3", "y");  // buffered only
+    EXPECT_TRUE(store.HasUnsavedWrites());
+    const std::vector<std::string> expected{"q.1", "q.10", "q.3"};
+    EXPECT_EQ(store.KeysWithPrefix("q."), expected);
+    ASSERT_TRUE(store.Save());
+    store.Close();
+    ASSERT_TRUE(store.Open(Dir(), nullptr));
+    EXPECT_EQ(store.KeysWithPrefix("q."), expected);
+    EXPECT_EQ(store.KeysWithPrefix("").size(), 6u);
+    store.DeleteAll();
+    store.SetString("q.4", "z");
+    EXPECT_EQ(store.KeysWithPrefix("q."), std::vector<std::string>{"q.4"});
+}
+
+TEST_F(KeyValueStoreTest, AKeyWrittenAndDeletedBetweenSavesLeavesNothingToSave) {
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(Dir(), nullptr));
+    store.SetString("kept", "1");
+    ASSERT_TRUE(store.Save());
+    store.SetString("brief", "2");
+    store.DeleteKey("brief");
+    EXPECT_FALSE(store.HasUnsavedWrites());
+    store.DeleteKey("kept");  // on file: a real deletion
+    EXPECT_TRUE(store.HasUnsavedWrites());
+    EXPECT_FALSE(store.HasKey("kept"));
+    store.SetString("kept", "3");
+    store.DeleteKey("kept");
+    EXPECT_FALSE(store.HasKey("kept")) << "still deleted after a write in between";
+    ASSERT_TRUE(store.Save());
+    store.Close();
+    ASSERT_TRUE(store.Open(Dir(), nullptr));
+    EXPECT_FALSE(store.HasKey("kept"));
+    EXPECT_FALSE(store.HasKey("brief"));
+}
+
 TEST(KeyValueStoreTypes, ValueReadAsAnotherType) {
     KeyValueStore store;
     store.OpenInMemory();
