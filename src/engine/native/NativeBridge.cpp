@@ -33,6 +33,8 @@ void NativeBridge::SetObjectReceiver(const std::string& objectName, Receiver rec
 }
 
 void NativeBridge::DeliverPending() {
+    // Called every frame; an empty deque still allocates, so most frames stop here.
+    if (m_pending.empty()) return;
     std::deque<Answer> batch;
     batch.swap(m_pending);
     for (const Answer& answer : batch) {
