@@ -28,9 +28,11 @@ void Timer::Update() {
     }
     s.m_inPass = true;
     // The end is re-read each step: timers scheduled by callbacks join this pass. Removed
-    // timers stay in place until the end, so no other timer is skipped.
+    // timers stay in place until the end, so no other timer is skipped, and the list keeps
+    // every timer alive through the pass: a plain pointer is safe even when a callback
+    // grows the list (and spares every timer of every frame a shared count round trip).
     for (std::size_t i = 0; i < s.m_timers.size(); ++i) {
-        const TimerEventPtr timer = s.m_timers[i];  // a copy: a callback may grow the list
+        TimerEvent* timer = s.m_timers[i].get();
         if (!timer->m_isLive) continue;
         timer->Update();
         if (!timer->m_isDone) continue;

@@ -5,11 +5,6 @@
 
 #include <exception>
 
-void TimerEvent::Update() {
-    m_currentTimer += m_isIgnoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime;
-    if (m_timerSpace <= m_currentTimer) m_isDone = true;
-}
-
 void TimerEvent::CompleteTimer() {
     CallBackTimer();
     if (m_repeatCount > 0) ++m_currentRepeat;

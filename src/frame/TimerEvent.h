@@ -2,6 +2,7 @@
 // One scheduled timer of Timer. Objects come from HeapObjectPool and return to it when
 // the last handle is dropped, so a handle kept after the timer finished never points at
 // a timer reused for another schedule.
+#include "engine/core/Time.h"
 #include "frame/IHeapObjectInterface.h"
 #include "frame/TimerCallBack.h"
 
@@ -21,8 +22,12 @@ public:
     bool m_isDone = false;
     bool m_isStop = false;  // set when given back to the pool
 
-    // Adds this frame's time (unscaled when ignoring the time scale).
-    void Update();
+    // Adds this frame's time (unscaled when ignoring the time scale). Inline: the scheduler
+    // runs it for every live timer every frame.
+    void Update() {
+        m_currentTimer += m_isIgnoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime;
+        if (m_timerSpace <= m_currentTimer) m_isDone = true;
+    }
     // Fires, counts the repeat, and starts the next full interval unless it was the last.
     void CompleteTimer();
     void CallBackTimer();

@@ -51,16 +51,25 @@ Node* Machine::ModelInstance() const {
 }
 
 Node* Machine::ModelChild(std::string_view name) const {
-    Node* instance = ModelInstance();
-    if (!instance) return nullptr;
-    if (m_found.instanceVersion != instance->ChildrenVersion()) {
-        m_found.children.clear();
-        m_found.instanceVersion = instance->ChildrenVersion();
+    // While the scene's tree is as it was at the last lookup, no version on the way can have
+    // moved: what was found stands without walking down to the instance again.
+    const unsigned tree = GetNode()->Scene().TreeVersion();
+    if (m_found.treeVersion != tree) {
+        Node* instance = ModelInstance();
+        if (!instance) return nullptr;
+        if (m_found.instanceVersion != instance->ChildrenVersion()) {
+            m_found.children.clear();
+            m_found.instanceVersion = instance->ChildrenVersion();
+        }
+        m_found.treeVersion = tree;
+        m_found.instance = instance;
     }
+    if (!m_found.instance) return nullptr;
+    // The part names differ in length: most mismatches are told apart by their sizes.
     for (const auto& [childName, child] : m_found.children) {
-        if (childName == name) return child;
+        if (childName.size() == name.size() && childName == name) return child;
     }
-    Node* child = instance->Find(name);
+    Node* child = m_found.instance->Find(name);
     m_found.children.emplace_back(std::string(name), child);
     return child;
 }
@@ -88,10 +97,15 @@ void Machine::FlushPeople() {
     PlayAnimation(m_lastAnimName != "idle");
 }
 
+// A serving station asks for it every frame; any change of the tree (a new figure, a node
+// or component added or gone anywhere) looks it up again.
 Animator* Machine::StaffAnimator() const {
+    const unsigned version = GetNode()->Scene().TreeVersion();
+    if (m_found.staffTreeVersion == version) return m_found.staffAnimator;
     Node* people = ModelChild("People");
-    if (!people || people->ChildCount() == 0) return nullptr;
-    return people->GetChild(0)->GetComponentInChildren<Animator>(true);
+    m_found.staffAnimator = people && people->ChildCount() > 0 ? people->GetChild(0)->GetComponentInChildren<Animator>(true) : nullptr;
+    m_found.staffTreeVersion = version;
+    return m_found.staffAnimator;
 }
 
 float Machine::WorkingCycleSeconds() const {

@@ -55,6 +55,10 @@ private:
         Node* instance = nullptr;
         unsigned instanceVersion = kNone;
         std::vector<std::pair<std::string, Node*>> children;
+        unsigned treeVersion = kNone;  // the scene's, when `instance` and `children` were last checked
+        // The staff figure's animator, found while the scene's tree had this version.
+        unsigned staffTreeVersion = kNone;
+        Animator* staffAnimator = nullptr;
 
         Found() = default;
         Found(const Found&) {}

@@ -20,7 +20,7 @@ void Movement::Move() {
 void Movement::Face(const Vector3& look) {
     Node* node = m_owner->GetNode();
     // The same direction LookAt would turn to; an equal one gives an equal rotation.
-    const Vector3 facing = (look - node->Position()).Normalized();
+    const Vector3 facing = FacingOf(look - node->Position());
     if (m_faced && facing == m_facing && node->LocalRotation() == m_facedRotation) return;
     node->LookAt(look);
     m_faced = true;

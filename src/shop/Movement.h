@@ -13,6 +13,19 @@ public:
     Vector3 Destination;
     void Move();
 
+    // offset.Normalized(), to the bit. Along one ground axis (streets, corridors: most
+    // steps) it is the unit axis itself: sqrt(dx·dx) is exactly |dx| and dx / |dx| exactly
+    // ±1, while the zero axes keep their signs; only other offsets take the square root.
+    static Vector3 FacingOf(const Vector3& offset) {
+        // Far from underflow and overflow, where the square of |dx| rounds back to |dx|.
+        const float sqr = offset.SqrMagnitude();
+        if (offset.y == 0.0f && sqr > 1e-20f && sqr < 1e30f) {
+            if (offset.z == 0.0f) return {offset.x > 0.0f ? 1.0f : -1.0f, offset.y, offset.z};
+            if (offset.x == 0.0f) return {offset.x, offset.y, offset.z > 0.0f ? 1.0f : -1.0f};
+        }
+        return offset.Normalized();
+    }
+
 private:
     // Turns the customer toward `look` unless it already faces exactly that way (walking
     // along a street or a corridor, every step faces the same way).

@@ -25,8 +25,16 @@ int ServiceTimeCache::EfficiencyCardLevel(int roomId) {
         return ids;
     }();
     if (roomId < 1 || roomId > 5 || cardOfRoom[roomId] == 0) return 0;
+    // Where the owned card was found last: checked by its id before it is trusted (the
+    // list only grows in play, but a load replaces it), searched again otherwise.
+    static std::array<std::size_t, 6> placeOfCard{};
+    const auto& owned = UserDataManager::instance().CustomerCards();
+    std::size_t& place = placeOfCard[roomId];
+    if (owned && place < owned->size() && (*owned)[place].Id == cardOfRoom[roomId]) return (*owned)[place].Level;
     const CardStruct* card = CardManager::instance().GetCardById(cardOfRoom[roomId]);
-    return card ? card->Level : 0;
+    if (!card) return 0;
+    place = static_cast<std::size_t>(card - UserDataManager::instance().CustomerCards()->data());
+    return card->Level;
 }
 
 float ServiceTimeCache::AnimationTimeAll(int roomId, int customerId, const std::string& customerKey) {

@@ -4,12 +4,18 @@
 #include "engine/scene/Camera.h"
 #include "shop/WayPointUnit.h"
 #include "shop/Movement.h"
+#include "progression/CardBuff.h"
+#include "shop/ServiceTimeCache.h"
 #include "shop/ShopPrefabs.h"
 #include "shop/ShopTestSupport.h"
 #include "shop/WayPointManager.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -35,6 +41,56 @@ TEST_F(ShopPartsTest, MovementStepsEachAxisOnItsOwn) {
         EXPECT_EQ(node->Position(), e);
     }
     Time::deltaTime = 0.0f;
+}
+
+// The walk's facing skips the square root along an axis; it must still be the normalized
+// direction to the bit, signs of zero included, and leave every other case to Normalized.
+TEST_F(ShopPartsTest, FacingIsTheNormalizedDirectionToTheBit) {
+    const float tiny = 1e-11f, huge = 1e16f;
+    const Vector3 offsets[] = {{3, 0, 0},   {-0.1f, 0, 0},  {0, 0, 7.25f}, {0, 0, -1e-3f}, {-0.0f, 0, 2},
+                               {5, -0.0f, 0}, {0.3f, 0, -0.0f}, {1, 0, 1},     {1, 2, 0},      {0, 1e-4f, 0},
+                               {tiny, 0, 0}, {huge, 0, 0},  {0, 0, 0},     {-0.0f, 0, -0.0f}};
+    for (const Vector3& offset : offsets) {
+        const Vector3 expected = offset.Normalized(), actual = Movement::FacingOf(offset);
+        EXPECT_EQ(std::memcmp(&expected, &actual, sizeof(Vector3)), 0)
+            << offset.x << " " << offset.y << " " << offset.z << " gives " << actual.x << " " << actual.y << " " << actual.z;
+    }
+    // Every step length a walk along a street may leave, both ways.
+    for (float dx = 1e-4f; dx < 200.0f; dx *= 1.37f) {
+        for (const Vector3& offset : {Vector3{dx, 0, 0}, Vector3{-dx, 0, 0}, Vector3{0, 0, dx}, Vector3{0, 0, -dx}}) {
+            const Vector3 expected = offset.Normalized(), actual = Movement::FacingOf(offset);
+            EXPECT_EQ(std::memcmp(&expected, &actual, sizeof(Vector3)), 0) << dx;
+        }
+    }
+}
+
+// The kept service times follow the room's efficiency card: owned or not, levelled up, and
+// found again when the card list is replaced in another order.
+TEST_F(ShopPartsTest, KeptServiceTimesFollowTheEfficiencyCard) {
+    int card = 0;
+    for (const FluidTemplate* row : FluidTemplate::Dic().Rows()) {
+        if (row->effect_type == static_cast<int>(CardBuff::buff4) && row->effect_area == 2) card = std::atoi(row->key.c_str());
+    }
+    ASSERT_NE(card, 0);
+    ServiceTimeCache& kept = ServiceTimeCache::Shared();
+    const auto expectFresh = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(kept.AnimationTimeAll(2, 3, "3"), cards().GetAnimationTimeAll(2, "3"));
+    };
+    expectFresh("not owned");
+    GiveCard(card, 1);
+    expectFresh("owned");
+    const float atLevel1 = kept.AnimationTimeAll(2, 3, "3");
+    cards().GetCardById(card)->Level = 3;
+    expectFresh("levelled up");
+    EXPECT_NE(kept.AnimationTimeAll(2, 3, "3"), atLevel1);
+    std::vector<CardStruct> reordered = *user().CustomerCards();
+    std::reverse(reordered.begin(), reordered.end());
+    for (CardStruct& c : reordered) {
+        if (c.Id == card) c.Level = 2;
+    }
+    user().SetCustomerCards(reordered);
+    expectFresh("list replaced");
 }
 
 TEST_F(ShopPartsTest, RoutesFromTheCounterToTheStationAndOut) {

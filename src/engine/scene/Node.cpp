@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -70,6 +71,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     m_parent = parent;
     SiblingList().push_back(self);
     if (m_parent) ++m_parent->m_childrenVersion; else ++m_scene->m_rootsVersion;
+    ++m_scene->m_treeVersion;
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -111,6 +113,7 @@ void Node::SetSiblingIndex(int index) {
         std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
     }
     if (m_parent) ++m_parent->m_childrenVersion; else ++m_scene->m_rootsVersion;
+    ++m_scene->m_treeVersion;
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size()) - 1); }
@@ -198,9 +201,27 @@ const Quaternion& Node::KeptInverse::Of(const Quaternion& q) {
     return inverse;
 }
 
+bool Node::IsWorldFrame() const {
+    if (m_worldFrame < 0) {
+        const bool atOrigin = !std::signbit(m_localPosition.x) && !std::signbit(m_localPosition.y) &&
+                              !std::signbit(m_localPosition.z) && m_localPosition == Vector3::Zero();
+        const bool plain = atOrigin && m_localRotation.IsIdentity() && m_localScale == Vector3::One() &&
+                           (!m_parent || m_parent->IsWorldFrame());
+        m_worldFrame = plain ? 1 : 0;
+    }
+    return m_worldFrame == 1;
+}
+
 Vector3 Node::Position() const {
     if (!m_worldPositionKept) {
-        m_worldPosition = m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+        if (!m_parent) {
+            m_worldPosition = m_localPosition;
+        } else if (m_parent->IsWorldFrame()) {
+            // What TransformPoint gives through such a chain, to the bit (-0 becomes +0).
+            m_worldPosition = m_localPosition + Vector3::Zero();
+        } else {
+            m_worldPosition = m_parent->TransformPoint(m_localPosition);
+        }
         m_worldPositionKept = true;
     }
     return m_worldPosition;
@@ -209,11 +230,14 @@ Vector3 Node::Position() const {
 void Node::TransformChanged() {
     m_worldPositionKept = false;
     m_worldRotationKept = false;
+    m_worldFrame = -1;
     for (auto& child : m_children) child->TransformChanged();
 }
 
 void Node::SetPosition(const Vector3& world) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    // Undoing +0 positions, identity rotations and unit scales changes no bit of the point.
+    if (!m_parent || m_parent->IsWorldFrame()) m_localPosition = world;
+    else m_localPosition = m_parent->InverseTransformPoint(world);
     TransformChanged();
 }
 

@@ -153,6 +153,11 @@ private:
     void TransformChanged();
     // A point in the parent's space taken into this node's own space.
     Vector3 UndoOwnTransform(const Vector3& inParent) const;
+    // This node's own space is the world's: it and every ancestor sit at the origin (+0 on
+    // every axis), unturned and unscaled, so that a child's world position is its local one
+    // (plus +0, as the walk through the chain adds it) and back. The shop's customers walk
+    // under such nodes every frame. Kept until TransformChanged.
+    bool IsWorldFrame() const;
     void RefreshHierarchyFlags();
     void RefreshDestroyPending();
     std::vector<std::shared_ptr<Node>>& SiblingList();
@@ -181,6 +186,7 @@ private:
     mutable KeptInverse m_inverseRotation;
     mutable bool m_worldPositionKept = false;
     mutable bool m_worldRotationKept = false;
+    mutable signed char m_worldFrame = -1;  // IsWorldFrame: -1 not known, 0 no, 1 yes
     int m_layer = 0;
     unsigned m_childrenVersion = 0;  // bumped on every change of m_children
     bool m_activeSelf = true;

@@ -20,6 +20,9 @@ constexpr unsigned char kEnabledMark = 4;
 // Mirror Behaviour::m_updateAsleep and m_lateAsleep.
 constexpr unsigned char kUpdateAsleepMark = 8;
 constexpr unsigned char kLateAsleepMark = 16;
+// The registry's selections: what each pass runs.
+constexpr int kUpdateSelection = 0;
+constexpr int kLateUpdateSelection = 1;
 
 // Live managers in creation order; the last one is the active one.
 std::vector<SceneManager*>& LiveManagers() {
@@ -49,7 +52,11 @@ void SceneManager::VisitSubtree(Node& node, Visit& visit) {
     }
 }
 
-SceneManager::SceneManager() { LiveManagers().push_back(this); }
+SceneManager::SceneManager() {
+    m_behaviours.Select(kUpdateSelection, kEnabledMark, kNoUpdateMark | kUpdateAsleepMark);
+    m_behaviours.Select(kLateUpdateSelection, kEnabledMark, kNoLateUpdateMark | kLateAsleepMark);
+    LiveManagers().push_back(this);
+}
 
 SceneManager::~SceneManager() {
     m_loadingScene = true;  // a load asked for from OnDestroy has nowhere to go
@@ -77,6 +84,7 @@ Node* SceneManager::CreateNode(std::string name, Node* parent) {
         m_roots.push_back(std::move(node));
         ++m_rootsVersion;
     }
+    ++m_treeVersion;
     raw->RefreshHierarchyFlags();
     raw->RefreshDestroyPending();
     return raw;
@@ -164,6 +172,7 @@ void SceneManager::DetachFromParent(Node& node) {
         if (it->get() != &node) continue;
         list.erase(it);
         if (node.m_parent) ++node.m_parent->m_childrenVersion; else ++m_rootsVersion;
+        ++m_treeVersion;
         break;
     }
     node.m_parent = nullptr;
@@ -187,6 +196,7 @@ void SceneManager::RunDestroyQueue() {
 // ---------------------------------------------------------------- life cycle
 
 void SceneManager::OnComponentAdded(Component& component) {
+    ++m_treeVersion;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         m_behaviours.Add(b);
         NoteAsleep(*b);
@@ -203,6 +213,7 @@ void SceneManager::OnComponentAdded(Component& component) {
 }
 
 void SceneManager::OnComponentRemoved(Component& component) {
+    ++m_treeVersion;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         m_behaviours.Remove(b);
     } else if (auto* collider = dynamic_cast<BoxCollider*>(&component)) {
@@ -286,12 +297,14 @@ bool SceneManager::IsRunnable(const Behaviour& b) const {
     return b.m_enableNotified && !b.m_destroyed && !b.GetNode()->m_destroyPending;
 }
 
+// Each pass walks its selection of the registry (enabled, awake, with a step of that kind)
+// in slot order; a behaviour woken, put to sleep, enabled or disabled during the pass is
+// seen at its turn, as a walk over every slot would see it.
 void SceneManager::Update() {
     CallbackScope scope(*this);
     const std::size_t count = m_behaviours.Size();  // later additions wait for the next frame
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char marks = m_behaviours.Marks(i);
-        if ((marks & (kNoUpdateMark | kUpdateAsleepMark)) || !(marks & kEnabledMark)) continue;  // nothing to run
+    SlotList<Behaviour>::Cursor cursor;
+    for (std::size_t i; (i = m_behaviours.Next(kUpdateSelection, cursor)) < count;) {
         Behaviour* b = m_behaviours.At(i);
         if (!b || !IsRunnable(*b)) continue;
         if (!b->m_started) {
@@ -307,9 +320,8 @@ void SceneManager::Update() {
 void SceneManager::LateUpdate() {
     CallbackScope scope(*this);
     const std::size_t count = m_behaviours.Size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char marks = m_behaviours.Marks(i);
-        if ((marks & (kNoLateUpdateMark | kLateAsleepMark)) || !(marks & kEnabledMark)) continue;
+    SlotList<Behaviour>::Cursor cursor;
+    for (std::size_t i; (i = m_behaviours.Next(kLateUpdateSelection, cursor)) < count;) {
         Behaviour* b = m_behaviours.At(i);
         if (!b || !b->m_started || b->m_noLateUpdate || !IsRunnable(*b)) continue;
         Call(*b, &Behaviour::LateUpdate, "LateUpdate");

@@ -89,6 +89,12 @@ public:
 
     std::size_t BehaviourCount() const { return m_behaviours.LiveCount(); }
 
+    // Changes whenever a node is created, moved, reordered or destroyed, or a component is
+    // added or removed anywhere in the scene: lets a caller keep what it found by walking
+    // the tree (GetComponentInChildren every frame) until the tree changes. Activity is no
+    // part of it: a search that skips inactive nodes needs more than this.
+    unsigned TreeVersion() const { return m_treeVersion; }
+
 private:
     friend class Node;
     friend class Behaviour;
@@ -137,4 +143,5 @@ private:
     std::size_t m_buildStart = 0;  // first behaviour slot added by the outermost build
     bool m_loadingScene = false;
     unsigned m_rootsVersion = 0;
+    unsigned m_treeVersion = 0;
 };

@@ -366,3 +366,49 @@ TEST(LifecycleTest, ASleepingLateStepIsSkippedUntilWoken) {
 }
 
 }  // namespace
+
+// The passes visit only behaviours that will run; changes made during a pass are seen at
+// each behaviour's turn: woken or enabled later in the order runs this frame, put to sleep
+// later in the order does not, woken earlier in the order waits for the next frame. The order
+// stays the order of registration, also after the registry closed its holes.
+TEST(LifecycleTest, SleepWakeAndEnableDuringAPassAreSeenAtTheirTurn) {
+    Journal j;
+    SceneManager scene;
+    Node* gone = scene.CreateNode("Gone");
+    gone->AddComponent<Recorder>(j, "gone");
+    std::vector<Recorder*> r;
+    for (const char* tag : {"a", "b", "c", "d", "e"}) r.push_back(scene.CreateNode(tag)->AddComponent<Recorder>(j, tag));
+    Recorder *a = r[0], *b = r[1], *c = r[2], *d = r[3], *e = r[4];
+    RunFrame(scene);
+    scene.Destroy(gone);
+    d->SetUpdateAsleep(true);
+    e->SetEnabled(false);
+    RunFrame(scene);
+    j.clear();
+
+    b->onUpdate = [&] {
+        a->SetUpdateAsleep(true);   // already ran: sleeps from the next frame
+        c->SetUpdateAsleep(true);   // not yet: skipped now
+        d->SetUpdateAsleep(false);  // runs this frame
+        e->SetEnabled(true);
+        b->onUpdate = nullptr;
+    };
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("a.Update", "b.Update", "e.OnEnable", "d.Update", "e.Update", "a.LateUpdate",
+                               "b.LateUpdate", "c.LateUpdate", "d.LateUpdate", "e.LateUpdate"));
+    j.clear();
+
+    d->onUpdate = [&] {
+        a->SetUpdateAsleep(false);  // earlier in the order: from the next frame
+        c->SetUpdateAsleep(false);
+        b->SetLateUpdateAsleep(true);
+        d->onUpdate = nullptr;
+    };
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("b.Update", "d.Update", "e.Update", "a.LateUpdate", "c.LateUpdate", "d.LateUpdate",
+                               "e.LateUpdate"));
+    j.clear();
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("a.Update", "b.Update", "c.Update", "d.Update", "e.Update", "a.LateUpdate",
+                               "c.LateUpdate", "d.LateUpdate", "e.LateUpdate"));
+}

@@ -1,8 +1,11 @@
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneManager.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -154,6 +157,57 @@ TEST(NodeTest, KeptWorldPositionFollowsEveryChangeAbove) {
     EXPECT_GT(copiedLeaf->Position().x, 50.0f);
 }
 
+// Under parents that all sit at the origin, unturned and unscaled, world and local places
+// are taken as they are; the result must be the chain's own to the bit (-0 included), and
+// must stop being taken so the moment anything on the way changes.
+TEST(NodeTest, PlacesUnderPlainParentsMatchTheChainToTheBit) {
+    SceneManager scene;
+    Node* map = scene.CreateNode("Map");
+    Node* group = map->CreateChild("Customers")->CreateChild("Group");
+    Node* walker = group->CreateChild("Walker");
+    const auto bits = [](const Vector3& v) {
+        return std::array<bool, 3>{std::signbit(v.x), std::signbit(v.y), std::signbit(v.z)};
+    };
+    const auto expectChain = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const Vector3 chain = group->TransformPoint(walker->LocalPosition());
+        EXPECT_EQ(walker->Position(), chain);
+        EXPECT_EQ(bits(walker->Position()), bits(chain));
+        const Vector3 target{0.1f, -0.0f, 3.7f};
+        walker->SetPosition(target);
+        const Vector3 local = group->InverseTransformPoint(target);
+        EXPECT_EQ(walker->LocalPosition(), local);
+        EXPECT_EQ(bits(walker->LocalPosition()), bits(local));
+        EXPECT_EQ(walker->Position(), group->TransformPoint(local));
+    };
+    walker->SetLocalPosition({-0.0f, 1.5f, -0.0f});
+    expectChain("all at the origin");
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    } cases[] = {
+        {"map moves", [&] { map->SetLocalPosition({2, 0, -1}); }, [&] { map->SetLocalPosition(Vector3::Zero()); }},
+        {"group at -0", [&] { group->SetLocalPosition({-0.0f, 0, 0}); }, [&] { group->SetLocalPosition(Vector3::Zero()); }},
+        {"map turns", [&] { map->SetLocalEulerAngles({0, 90, 0}); }, [&] { map->SetLocalRotation(Quaternion::Identity()); }},
+        {"group scales", [&] { group->SetLocalScale({2, 1, 2}); }, [&] { group->SetLocalScale(Vector3::One()); }},
+        {"group under a moved node",
+         [&] {
+             Node* moved = scene.CreateNode("Moved");
+             moved->SetLocalPosition({0, 0, 4});
+             group->SetParent(moved, false);
+         },
+         [&] { group->SetParent(map, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        expectChain("changed");
+        c.undo();
+        expectChain("back");
+    }
+}
+
 TEST(NodeTest, SetParentKeepsWorldOrLocalValuesAsAsked) {
     SceneManager scene;
     Node* a = scene.CreateNode("A");
@@ -231,6 +285,32 @@ struct Marker : Component {
     explicit Marker(int v) : value(v) {}
     int value;
 };
+
+// The tree's version tells a kept lookup result apart from a stale one: every change of what
+// a search through the tree could find moves it, and nothing else does.
+TEST(NodeTest, TreeVersionMovesWithEveryChangeOfTheTree) {
+    Station s;
+    const struct {
+        const char* change;
+        bool moves;
+        std::function<void()> apply;
+    } cases[] = {
+        {"a node created", true, [&] { s.people->CreateChild("Second"); }},
+        {"a component added", true, [&] { s.placeholder->AddComponent<Behaviour>(); }},
+        {"reordered", true, [&] { s.people->GetChild(1)->SetAsFirstSibling(); }},
+        {"moved under another parent", true, [&] { s.customPos->SetParent(s.people); }},
+        {"destroyed at once", true, [&] { s.scene.DestroyImmediate(s.people->Find("Second")); }},
+        {"destroyed at the end of the frame", true, [&] { s.scene.Destroy(s.placeholder); s.scene.EndOfFrame(); }},
+        {"moved in space", false, [&] { s.people->SetLocalPosition({1, 2, 3}); }},
+        {"deactivated", false, [&] { s.people->SetActive(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const unsigned before = s.scene.TreeVersion();
+        c.apply();
+        EXPECT_EQ(s.scene.TreeVersion() != before, c.moves);
+    }
+}
 
 TEST(NodeTest, ComponentLookups) {
     Station s;
