@@ -14,6 +14,7 @@ float HudSchedule::Fill() const { return value ? value->FillAmount() : 0.0f; }
 void HudSchedule::Begin(float time, ::Node* followTrs) {
     if (value) value->SetFillAmount(0.0f);
     m_followTrs = followTrs ? followTrs->WeakRef() : std::weak_ptr<::Node>{};
+    m_follow = followTrs;
     m_placement = {};
     m_allTime = time;
     m_curTime = 0.0f;
@@ -27,7 +28,9 @@ void HudSchedule::End() {
 
 void HudSchedule::Update() {
     if (m_allTime <= 0.0f) return;
-    if (auto follow = m_followTrs.lock()) HudPlacement::PlaceOver(Node(), *follow, {}, m_placement);
+    // Single-threaded: a followed node not yet expired is alive for this call, and checking
+    // spares the per-frame reference count of a lock.
+    if (m_follow && !m_followTrs.expired()) HudPlacement::PlaceOver(Node(), *m_follow, {}, m_placement);
     m_curTime += Time::deltaTime;
     if (value) value->SetFillAmount(m_curTime / m_allTime);
     if (m_allTime <= m_curTime) End();

@@ -34,5 +34,6 @@ private:
     float m_allTime = 0.0f;
     float m_curTime = 0.0f;
     std::weak_ptr<::Node> m_followTrs;  // the scene may destroy it while the ring runs
+    ::Node* m_follow = nullptr;          // valid while m_followTrs has not expired
     HudPlacement::Memo m_placement;      // a station keeps still while it works
 };

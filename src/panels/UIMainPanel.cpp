@@ -324,9 +324,15 @@ void UIMainPanel::GuideTriggered(int triggerType) {
 }
 
 void UIMainPanel::SetSchedule(int slot, float fill) {
-    UiNode* button = SkillButton(slot);
-    UiNode* schedule = button ? button->Find("Schedule") : nullptr;
-    if (auto* image = schedule ? schedule->GetComponent<UiImage>() : nullptr) image->SetFillAmount(fill);
+    if (slot < 1 || slot > Skill_TotalNum) return;
+    ScheduleRing& ring = m_scheduleRings[static_cast<std::size_t>(slot)];
+    if (!ring.fill || ring.node.expired()) {
+        UiNode* button = SkillButton(slot);
+        UiNode* schedule = button ? button->Find("Schedule") : nullptr;
+        ring.fill = schedule ? schedule->GetComponent<UiImage>() : nullptr;
+        ring.node = ring.fill ? schedule->WeakRef() : std::weak_ptr<UiNode>{};
+    }
+    if (ring.fill) ring.fill->SetFillAmount(fill);
 }
 
 void UIMainPanel::SetSkillAnimator(int slot, bool enabled) {

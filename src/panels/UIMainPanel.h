@@ -11,8 +11,11 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIPanelData.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
+class UiImage;
 class UiNode;
 
 struct UIMainPanelData : UIPanelData {};
@@ -61,6 +64,13 @@ private:
     void SetSchedule(int slot, float fill);
     void SetSkillAnimator(int slot, bool enabled);
     void RemoveListeners();
+
+    // The fill ring of each slot's button, found once: a running skill sets it every frame.
+    struct ScheduleRing {
+        std::weak_ptr<UiNode> node;  // the buttons stay for the panel's life; this is the safety net
+        UiImage* fill = nullptr;
+    };
+    std::array<ScheduleRing, Skill_TotalNum + 1> m_scheduleRings{};
 
     bool m_listening = false;
 };

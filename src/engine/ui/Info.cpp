@@ -14,14 +14,16 @@ UiNode* Info::Install(UiNode& parent) {
 }
 
 void Info::Awake() {
-    if (Node().GetComponent<UiText>()) return;
-    auto* text = Node().AddComponent<UiText>();
-    text->SetFontSize(32.0f);
-    text->SetAlignment(UiText::Alignment::UpperLeft);
+    m_text = Node().GetComponent<UiText>();
+    if (m_text) return;
+    m_text = Node().AddComponent<UiText>();
+    m_text->SetFontSize(32.0f);
+    m_text->SetAlignment(UiText::Alignment::UpperLeft);
 }
 
 void Info::Update() {
-    if (auto* text = Node().GetComponent<UiText>()) text->SetText(debugStr);
+    // Compared first: the label is set every frame, and copying the text each time is waste.
+    if (m_text && m_text->Text() != debugStr) m_text->SetText(debugStr);
 }
 
 std::unique_ptr<UiComponent> Info::Clone() const { return std::make_unique<Info>(); }

@@ -7,6 +7,7 @@
 #include <string>
 
 class UiNode;
+class UiText;
 
 class Info : public UiComponent {
 public:
@@ -18,4 +19,7 @@ public:
     void Update() override;
 
     std::unique_ptr<UiComponent> Clone() const override;
+
+private:
+    UiText* m_text = nullptr;  // on the same node: components stay as long as their node
 };

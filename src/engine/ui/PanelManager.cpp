@@ -40,10 +40,11 @@ PanelManager::PanelManager() : m_canvas(UiNode::Create("Canvas")), m_input(*m_ca
     canvas.anchorMin = canvas.anchorMax = canvas.pivot = {0, 0};
     canvas.anchoredPosition = {0, 0};
     canvas.sizeDelta = m_scaler.ReferenceResolution();
-    for (UILevel level : kAllUILevels) {
-        UiNode* layer = m_canvas->CreateChild(std::string(UILevelName(level)));
+    for (std::size_t i = 0; i < kAllUILevels.size(); ++i) {
+        UiNode* layer = m_canvas->CreateChild(std::string(UILevelName(kAllUILevels[i])));
         layer->StretchToParent();
-        m_layers[level] = layer;
+        m_layers[kAllUILevels[i]] = layer;
+        m_layersInOrder[i] = layer;
     }
     m_keptOnCloseAll = {"UIMainPanel", "UITopSubPanel", "UIGameGuidePanel", "UIHudPanel"};
     Info::Install(LayerNode(UILevel::AlwayTop));
@@ -183,34 +184,20 @@ std::vector<PanelInfo> PanelManager::Panels() const {
 }
 
 void PanelManager::Update() {
-    // The layer's panels as they were when the pass began, in a list kept between frames
-    // (a nested pass, which nothing does today, takes its own copy).
-    std::vector<std::shared_ptr<UiNode>> nested;
-    std::vector<std::shared_ptr<UiNode>>& children = m_inUpdate ? nested : m_updateSnapshot;
-    struct Pass {
-        bool& flag;
-        bool outermost;
-        ~Pass() {
-            if (outermost) flag = false;
-        }
-    } pass{m_inUpdate, !m_inUpdate};
-    m_inUpdate = true;
-    for (UILevel level : kAllUILevels) {
-        const UiNode& layer = LayerNode(level);
-        children.assign(layer.Children().begin(), layer.Children().end());
-        for (const auto& child : children) {
+    // Each layer's panels as they were when its pass began (see UiNode::ChildWalk).
+    for (UiNode* layer : m_layersInOrder) {
+        UiNode::ChildWalk panels(*layer);
+        while (UiNode* child = panels.Next()) {
             UIPanel* panel = nullptr;
             for (const auto& open : m_open) {
-                if (open->m_root == child) panel = open.get();
+                if (open->m_root.get() == child) panel = open.get();
             }
-            if (child->Parent() != &layer) continue;  // closed meanwhile
             child->UpdateTree();
             if (panel && !panel->m_closed && panel->m_root->ActiveSelf()) {
                 Guarded(panel->m_name, "Update", [&] { panel->Update(); });
             }
         }
     }
-    children.clear();
     m_closed.clear();
 }
 

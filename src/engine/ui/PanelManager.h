@@ -16,6 +16,7 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiNode.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -110,10 +111,9 @@ private:
     std::map<std::string, Registration> m_registry;
     std::vector<std::unique_ptr<UIPanel>> m_open;
     std::vector<std::unique_ptr<UIPanel>> m_closed;
-    std::vector<std::shared_ptr<UiNode>> m_updateSnapshot;  // Update's list of a layer, kept to reuse its storage
-    bool m_inUpdate = false;
     std::shared_ptr<UiNode> m_canvas;
     std::map<UILevel, UiNode*> m_layers;
+    std::array<UiNode*, kAllUILevels.size()> m_layersInOrder{};  // back to front, for the frame's pass
     UiCanvasScaler m_scaler;
     UiCamera m_camera{m_scaler};
     UiInput m_input;

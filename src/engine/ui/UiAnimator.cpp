@@ -23,6 +23,7 @@ void UiAnimator::SetEnabled(bool enabled) {
 }
 
 void UiAnimator::Restart() {
+    SetUpdateAsleep(false);
     if (m_elapsed == 0.0f) {
         // Not yet moved from rest: what the node shows now is its resting state.
         m_restScale = Node().Layout().localScale;
@@ -43,13 +44,21 @@ void UiAnimator::Rest() {
 void UiAnimator::Update() { Advance(m_ignoreTimeScale ? Time::unscaledDeltaTime : Time::deltaTime); }
 
 void UiAnimator::Advance(float seconds) {
-    if (!m_enabled || seconds <= 0.0f || m_speed == 0.0f) return;
+    if (!m_enabled) {
+        SetUpdateAsleep(true);  // until SetEnabled(true) plays it again
+        return;
+    }
+    if (seconds <= 0.0f || m_speed == 0.0f) return;
     m_elapsed += seconds * m_speed;
     Apply();
+    // A fade or pop that reached its end holds there: nothing changes until it is played again.
+    if (m_clip != Clip::Pulse && m_elapsed >= ClipDuration()) SetUpdateAsleep(true);
 }
 
+float UiAnimator::ClipDuration() const { return m_duration > 0.0f ? m_duration : 1.0f; }
+
 void UiAnimator::Apply() {
-    const float duration = m_duration > 0.0f ? m_duration : 1.0f;
+    const float duration = ClipDuration();
     UiNode& node = Node();
     switch (m_clip) {
         case Clip::Pulse: {

@@ -3,7 +3,9 @@
 // attention pulse of a waiting button, a flash that plays when an effect is switched on.
 // It restarts whenever its node becomes active; disabling it stops it and puts the node
 // back to its resting scale and alpha. Runs on game time unless told to ignore the time
-// scale; advanced by UiNode::UpdateTree.
+// scale; advanced by UiNode::UpdateTree. A fade or pop that reached its end holds its last
+// state and sleeps (Elapsed stops there) until it is played again or its clip is changed;
+// a disabled one sleeps until enabled.
 #include "engine/scene/Vector2.h"
 #include "engine/ui/UiComponent.h"
 
@@ -17,17 +19,30 @@ public:
         PopIn,    // scale grows from 0 past rest (by `amplitude`) and settles, over `duration`
     };
 
+    // A changed clip may have more to show: the setters wake a clip that holds its end.
     Clip GetClip() const { return m_clip; }
-    void SetClip(Clip clip) { m_clip = clip; }
+    void SetClip(Clip clip) {
+        m_clip = clip;
+        SetUpdateAsleep(false);
+    }
     float Duration() const { return m_duration; }
-    void SetDuration(float seconds) { m_duration = seconds; }
+    void SetDuration(float seconds) {
+        m_duration = seconds;
+        SetUpdateAsleep(false);
+    }
     float Amplitude() const { return m_amplitude; }
-    void SetAmplitude(float amplitude) { m_amplitude = amplitude; }
+    void SetAmplitude(float amplitude) {
+        m_amplitude = amplitude;
+        SetUpdateAsleep(false);
+    }
     bool IgnoreTimeScale() const { return m_ignoreTimeScale; }
     void SetIgnoreTimeScale(bool ignore) { m_ignoreTimeScale = ignore; }
     // Playback speed; 0 freezes it where it is.
     float Speed() const { return m_speed; }
-    void SetSpeed(float speed) { m_speed = speed; }
+    void SetSpeed(float speed) {
+        m_speed = speed;
+        SetUpdateAsleep(false);
+    }
 
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
@@ -47,6 +62,7 @@ public:
 private:
     void Apply();
     void Rest();
+    float ClipDuration() const;  // a duration of zero or less plays over one second
 
     Clip m_clip = Clip::Pulse;
     float m_duration = 1.0f;

@@ -3,7 +3,8 @@
 // game's own panel pieces. The owning node calls the hooks:
 //   Awake      right after the component is added (its node may still lack children);
 //   Start      once, before its first Update;
-//   Update     every frame while its node is active in the hierarchy (UiNode::UpdateTree);
+//   Update     every frame while its node is active in the hierarchy (UiNode::UpdateTree),
+//              unless it sleeps (SetUpdateAsleep);
 //   OnEnable / OnDisable  when SetActive changes whether its node is active in the hierarchy;
 //   OnDestroy  before the component goes away with its node.
 #include "engine/scene/Vector2.h"
@@ -50,10 +51,19 @@ public:
     virtual std::string ComponentName() const { return {}; }
 
     bool IsStarted() const { return m_started; }
+    bool UpdateAsleep() const { return m_asleep; }
+
+protected:
+    // A step with nothing to do until something this component hears of happens (a clip
+    // that reached its end) sleeps: the tree walk passes it by, and a subtree of sleepers
+    // costs the walk nothing. Waking it makes the walk call it again from the next visit of
+    // its node (this frame's, if the walk has not reached the node yet).
+    void SetUpdateAsleep(bool asleep);
 
 private:
     friend class UiNode;
     UiNode* m_node = nullptr;
     bool m_started = false;
     bool m_noUpdate = false;
+    bool m_asleep = false;
 };

@@ -3,7 +3,6 @@
 #include "engine/core/Debuger.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace {
 
@@ -33,42 +32,71 @@ bool UiNode::ActiveInHierarchy() const {
     return true;
 }
 
+// --- walks over the children ---
+
 namespace {
 
-// The children of each node on the path of a tree walk (the frame's update, an activity
-// change), one list per depth, kept from walk to walk: a walk works on a snapshot (children
-// added meanwhile are left out, removed ones stay alive until it is done) without
-// allocating once the lists have grown. A deque, so that growing it never moves the lists
-// of the walks still running.
-class ChildSnapshots {
-public:
-    explicit ChildSnapshots(const std::vector<std::shared_ptr<UiNode>>& children) {
-        auto& lists = Lists();
-        if (lists.size() <= Depth()) lists.emplace_back();
-        m_list = &lists[Depth()++];
-        m_list->assign(children.begin(), children.end());
-    }
-    ~ChildSnapshots() {
-        m_list->clear();
-        --Depth();
-    }
-    ChildSnapshots(const ChildSnapshots&) = delete;
-    ChildSnapshots& operator=(const ChildSnapshots&) = delete;
-    const std::vector<std::shared_ptr<UiNode>>& List() const { return *m_list; }
-
-private:
-    static std::deque<std::vector<std::shared_ptr<UiNode>>>& Lists() {
-        static std::deque<std::vector<std::shared_ptr<UiNode>>> lists;
-        return lists;
-    }
-    static std::size_t& Depth() {
-        static std::size_t depth = 0;
-        return depth;
-    }
-    std::vector<std::shared_ptr<UiNode>>* m_list;
-};
+// Copies of child lists for walks whose list changed under them, kept from walk to walk so
+// that a change during a walk allocates only the first time.
+std::vector<std::unique_ptr<std::vector<std::shared_ptr<UiNode>>>>& SpareLists() {
+    static std::vector<std::unique_ptr<std::vector<std::shared_ptr<UiNode>>>> spare;
+    return spare;
+}
 
 }  // namespace
+
+UiNode::ChildWalk::ChildWalk(UiNode& parent) : m_parent(parent), m_outer(parent.m_childWalks) {
+    parent.m_childWalks = this;
+}
+
+UiNode::ChildWalk::~ChildWalk() {
+    m_parent.m_childWalks = m_outer;  // walks end in the reverse order they began
+    if (m_copy) {
+        m_copy->clear();  // may free removed children; nothing of this walk is used after
+        SpareLists().emplace_back(m_copy);
+    }
+}
+
+void UiNode::ChildWalk::KeepListAsItWas() {
+    if (m_copy) return;
+    auto& spare = SpareLists();
+    if (spare.empty()) {
+        m_copy = new std::vector<std::shared_ptr<UiNode>>();
+    } else {
+        m_copy = spare.back().release();
+        spare.pop_back();
+    }
+    m_copy->assign(m_parent.m_children.begin(), m_parent.m_children.end());
+}
+
+UiNode* UiNode::ChildWalk::Next() {
+    if (!m_copy) {
+        // Unchanged since the walk began: every child in the list is still under the parent.
+        const auto& children = m_parent.m_children;
+        return m_next < children.size() ? children[m_next++].get() : nullptr;
+    }
+    while (m_next < m_copy->size()) {
+        UiNode* child = (*m_copy)[m_next++].get();
+        if (child->m_parent == &m_parent) return child;
+    }
+    return nullptr;
+}
+
+UiNode* UiNode::ChildWalk::NextWithWork() {
+    if (!m_copy) {
+        const auto& idle = m_parent.m_childrenIdle;
+        while (m_next < idle.size() && idle[m_next]) ++m_next;
+        return m_next < idle.size() ? m_parent.m_children[m_next++].get() : nullptr;
+    }
+    while (UiNode* child = Next()) {
+        if (!child->m_walkIdle) return child;
+    }
+    return nullptr;
+}
+
+void UiNode::BeforeChildrenChange() {
+    for (ChildWalk* walk = m_childWalks; walk != nullptr; walk = walk->m_outer) walk->KeepListAsItWas();
+}
 
 void UiNode::SetActive(bool active) {
     if (m_activeSelf == active) return;
@@ -89,9 +117,9 @@ void UiNode::NotifyActivity(bool active) {
             m_components[i]->OnDisable();
         }
     }
-    const ChildSnapshots children(m_children);
-    for (const auto& child : children.List()) {
-        if (child->m_parent == this && child->m_activeSelf) child->NotifyActivity(active);
+    ChildWalk children(*this);
+    while (UiNode* child = children.Next()) {
+        if (child->m_activeSelf) child->NotifyActivity(active);
     }
 }
 
@@ -122,9 +150,10 @@ UiNode* UiNode::AddChild(std::shared_ptr<UiNode> child) {
         return nullptr;
     }
     if (child->m_parent) child->Detach();
+    BeforeChildrenChange();
     child->m_parent = this;
     m_children.push_back(child);
-    ++m_childrenVersion;
+    m_childrenIdle.push_back(child->m_walkIdle);
     MarkWalkNeeded();
     return child.get();
 }
@@ -134,9 +163,10 @@ UiNode* UiNode::CreateChild(std::string name) { return AddChild(Create(std::move
 std::shared_ptr<UiNode> UiNode::Detach() {
     auto self = shared_from_this();
     if (m_parent) {
-        auto& siblings = m_parent->m_children;
-        std::erase_if(siblings, [this](const std::shared_ptr<UiNode>& c) { return c.get() == this; });
-        ++m_parent->m_childrenVersion;
+        m_parent->BeforeChildrenChange();
+        const auto index = static_cast<std::ptrdiff_t>(GetSiblingIndex());
+        m_parent->m_childrenIdle.erase(m_parent->m_childrenIdle.begin() + index);
+        m_parent->m_children.erase(m_parent->m_children.begin() + index);
         m_parent = nullptr;
     }
     return self;
@@ -157,10 +187,13 @@ void UiNode::SetSiblingIndex(int index) {
     const int current = GetSiblingIndex();
     const int target = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
     if (current == target) return;
+    m_parent->BeforeChildrenChange();
     auto self = siblings[static_cast<std::size_t>(current)];
     siblings.erase(siblings.begin() + current);
     siblings.insert(siblings.begin() + target, std::move(self));
-    ++m_parent->m_childrenVersion;
+    auto& idle = m_parent->m_childrenIdle;
+    idle.erase(idle.begin() + current);
+    idle.insert(idle.begin() + target, m_walkIdle);
 }
 
 void UiNode::SetAsLastSibling() {
@@ -313,9 +346,28 @@ unsigned& WalkChanges() {
 
 }  // namespace
 
+void UiComponent::SetUpdateAsleep(bool asleep) {
+    if (m_asleep == asleep) return;
+    m_asleep = asleep;
+    if (!asleep && m_node) m_node->ComponentWoke(*this);
+}
+
+void UiNode::ComponentWoke(const UiComponent& component) {
+    for (std::size_t i = 0; i < m_components.size() && i < 64; ++i) {
+        if (m_components[i].get() == &component) m_quietComponents &= ~(std::uint64_t{1} << i);
+    }
+    MarkWalkNeeded();
+}
+
 void UiNode::MarkWalkNeeded() {
     ++WalkChanges();
-    for (UiNode* n = this; n != nullptr; n = n->m_parent) n->m_walkIdle = false;
+    for (UiNode* n = this; n != nullptr; n = n->m_parent) n->SetWalkIdle(false);
+}
+
+void UiNode::SetWalkIdle(bool idle) {
+    if (m_walkIdle == idle) return;
+    m_walkIdle = idle;
+    if (m_parent) m_parent->m_childrenIdle[static_cast<std::size_t>(GetSiblingIndex())] = idle;
 }
 
 
@@ -325,40 +377,48 @@ void UiNode::UpdateTree() {
     WalkHeld();
 }
 
-// The walk of a node that someone holds for its duration (the parent's child snapshot).
+// The walk of a node that someone holds for its duration (its parent's list, or the copy a
+// ChildWalk keeps of it once it changed).
 void UiNode::WalkHeld() {
     if (m_walkIdle) return;
     if (!m_activeSelf) {
-        m_walkIdle = true;  // SetActive(true) marks it again
+        SetWalkIdle(true);  // SetActive(true) marks it again
         return;
     }
     const unsigned changesBefore = WalkChanges();
     bool idle = true;
     const std::size_t count = m_components.size();
     for (std::size_t i = 0; i < count && i < m_components.size(); ++i) {
+        const std::uint64_t quietBit = i < 64 ? std::uint64_t{1} << i : 0;
+        if (m_quietComponents & quietBit) continue;
         UiComponent* c = m_components[i].get();
         if (!c->m_started) {
             c->m_started = true;
             c->Start();
         }
         if (!m_activeSelf) return;
-        if (c->m_noUpdate) continue;
+        if (c->m_noUpdate || c->m_asleep) {
+            m_quietComponents |= quietBit;
+            continue;
+        }
         c->Update();
         if (!m_activeSelf) return;
-        if (!c->m_noUpdate) idle = false;
+        if (c->m_noUpdate || c->m_asleep) {
+            m_quietComponents |= quietBit;
+        } else {
+            idle = false;
+        }
     }
     if (count != m_components.size()) idle = false;
     if (!m_children.empty()) {
-        const ChildSnapshots children(m_children);
-        for (const auto& child : children.List()) {
-            if (child->m_parent == this && !child->m_walkIdle) {
-                child->WalkHeld();
-                if (!child->m_walkIdle) idle = false;
-            }
+        ChildWalk children(*this);
+        while (UiNode* child = children.NextWithWork()) {
+            child->WalkHeld();
+            if (!child->m_walkIdle) idle = false;
             if (!m_activeSelf) return;
         }
     }
-    m_walkIdle = idle && WalkChanges() == changesBefore;
+    SetWalkIdle(idle && WalkChanges() == changesBefore);
 }
 
 std::shared_ptr<UiNode> UiNode::Clone() const {

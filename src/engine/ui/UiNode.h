@@ -21,6 +21,7 @@
 #include "engine/ui/UiComponent.h"
 #include "engine/ui/UiGeometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -132,19 +133,50 @@ public:
     // Runs Start (once) and Update of the components of this node and its active
     // descendants, in tree order. Nodes added during the walk wait for the next frame.
     // A subtree in which the walk found nothing to run (every component started and without
-    // a per-frame step, inactive nodes) is skipped until a node is activated, added or given
-    // a component inside it.
+    // a per-frame step or asleep, inactive nodes) is skipped until a node is activated, added
+    // or given a component inside it, or a component in it wakes.
     void UpdateTree();
 
     // Deep copy with layout, activity, alpha and the components that can copy themselves
     // (see UiComponent::Clone). The copy has no parent.
     std::shared_ptr<UiNode> Clone() const;
 
+    // A walk over a node's children as they stood when it began, for passes that run game
+    // code on each child: children added meanwhile are left out, removed ones are skipped
+    // (and kept alive until the walk ends), a child moved elsewhere in the list keeps its
+    // old turn. While the list stays unchanged the walk reads it in place; the first change
+    // made during the walk copies the list as it was, so a quiet frame copies nothing.
+    // Walks live on the stack; the node must outlive its walks (hold it while walking).
+    class ChildWalk {
+    public:
+        explicit ChildWalk(UiNode& parent);
+        ~ChildWalk();
+        ChildWalk(const ChildWalk&) = delete;
+        ChildWalk& operator=(const ChildWalk&) = delete;
+        // The next child still under the parent, or nullptr when the walk is done.
+        UiNode* Next();
+
+    private:
+        friend class UiNode;
+        void KeepListAsItWas();
+        UiNode* NextWithWork();  // as Next, passing over children whose subtree is idle
+
+        UiNode& m_parent;
+        ChildWalk* m_outer;  // the walk over the same list that began before this one
+        std::size_t m_next = 0;
+        std::vector<std::shared_ptr<UiNode>>* m_copy = nullptr;  // the list as it began, once changed
+    };
+
 private:
+    friend class UiComponent;  // a waking component marks its node for the walk
     void AttachComponent(std::unique_ptr<UiComponent> component);
     void NotifyActivity(bool active);
+    // Called before every change of m_children: walks in progress keep the list they began with.
+    void BeforeChildrenChange();
     // Something in this subtree may have work for the tree walk again.
     void MarkWalkNeeded();
+    void SetWalkIdle(bool idle);
+    void ComponentWoke(const UiComponent& component);
     void WalkHeld();
     Vector2 PivotInParent() const;
     Vector2 ParentLocalSize() const;
@@ -156,8 +188,14 @@ private:
     std::string m_name;
     UiNode* m_parent = nullptr;
     std::vector<std::shared_ptr<UiNode>> m_children;
-    unsigned m_childrenVersion = 0;  // bumped on every change of m_children
+    // m_children[i]->m_walkIdle beside the list, so that the walk passes quiet children by
+    // without loading them.
+    std::vector<unsigned char> m_childrenIdle;
+    ChildWalk* m_childWalks = nullptr;  // the innermost walk over m_children in progress
     std::vector<std::unique_ptr<UiComponent>> m_components;
+    // Bit i: component i (of the first 64) is started and has no step to run (none of its
+    // own, or asleep); the walk passes it by without loading it. A waking component clears it.
+    std::uint64_t m_quietComponents = 0;
     UiLayout m_layout;
     float m_alpha = 1.0f;
     bool m_activeSelf = true;

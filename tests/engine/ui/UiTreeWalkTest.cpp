@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -139,4 +141,145 @@ TEST(UiTreeWalk, ASubtreeWithNothingToRunWakesWhenWorkAppearsInside) {
     tree->UpdateTree();
     tree->UpdateTree();
     EXPECT_EQ(spawned->updates, 2);
+}
+
+// The frame's walk reads a child list in place until something changes it; from the first
+// change on it must go on exactly as if it had copied the list when it began.
+TEST(UiTreeWalk, AListChangedMidWalkIsWalkedAsItStoodWhenTheWalkBegan) {
+    auto root = UiNode::Create("root");
+    std::vector<std::string> order;
+    std::vector<Probe*> probes;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        Probe* p = root->CreateChild(name)->AddComponent<Probe>();
+        p->onUpdate = [&order, p] { order.push_back(p->Node().Name()); };
+        probes.push_back(p);
+    }
+    UiNode* a = root->GetChild(0);
+    UiNode* d = root->GetChild(3);
+
+    // Reordering while walking: every child still gets exactly one turn, in the old order.
+    probes[1]->onUpdate = [&] {
+        order.push_back("b");
+        d->SetAsFirstSibling();
+        a->SetAsLastSibling();
+    };
+    root->UpdateTree();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d"}));
+    order.clear();
+    root->UpdateTree();
+    EXPECT_EQ(order, (std::vector<std::string>{"d", "b", "c", "a"})) << "the new order from the next frame on";
+
+    // A node that drops itself from the tree mid-step stays alive until its walk is done;
+    // the walk then goes on with the siblings after it.
+    order.clear();
+    bool destroyed = false;
+    auto* last = root->CreateChild("e")->AddComponent<Probe>();
+    last->onUpdate = [&order] { order.push_back("e"); };
+    UiNode* c = root->Find("c");
+    UiNode* cChild = c->CreateChild("cChild");
+    Probe* inner = cChild->AddComponent<Probe>();
+    probes[1]->onUpdate = [&order] { order.push_back("b"); };
+    probes[2]->onUpdate = [&, c] {
+        order.push_back("c");
+        c->Detach();  // nobody keeps the returned owner
+        order.push_back(c->Name());  // still a live node
+    };
+    inner->onUpdate = [&] {
+        order.push_back("cChild");
+        destroyed = inner->destroyed;
+    };
+    root->UpdateTree();
+    EXPECT_EQ(order, (std::vector<std::string>{"d", "b", "c", "c", "cChild", "a", "e"}));
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(root->ChildCount(), 4);
+
+    // A nested walk over the same list (an activity change inside the frame's walk) that
+    // changes it leaves the outer walk its own list.
+    order.clear();
+    UiNode* b = root->Find("b");
+    UiNode* nestedChild = b->CreateChild("nested");
+    struct Toggler : UiComponent {
+        std::function<void()> onDisable;
+        void OnDisable() override {
+            if (onDisable) onDisable();
+        }
+    };
+    auto* toggler = nestedChild->AddComponent<Toggler>();
+    std::shared_ptr<UiNode> keptA;
+    toggler->onDisable = [&] { keptA = root->Find("a")->Detach(); };
+    probes[1]->onUpdate = [&] {
+        order.push_back("b");
+        root->SetActive(false);  // walks root's children again, detaching "a" on the way
+        root->SetActive(true);
+    };
+    root->UpdateTree();
+    EXPECT_EQ(order, (std::vector<std::string>{"d", "b", "e"})) << "the removed child loses its turn";
+    ASSERT_NE(keptA, nullptr);
+    EXPECT_EQ(keptA->Parent(), nullptr);
+}
+
+// An idle child that an earlier sibling wakes during the walk is walked in the same frame.
+TEST(UiTreeWalk, AChildWokenByAnEarlierSiblingRunsInTheSameFrame) {
+    auto root = UiNode::Create("root");
+    Probe* waker = root->CreateChild("waker")->AddComponent<Probe>();
+    UiNode* sleeper = root->CreateChild("sleeper")->CreateChild("leaf");
+    sleeper->AddComponent<Quiet>();
+    root->UpdateTree();
+    root->UpdateTree();  // the sleeper's subtree is idle now
+    Probe* woken = nullptr;
+    waker->onUpdate = [&] {
+        if (!woken) woken = sleeper->AddComponent<Probe>();
+    };
+    root->UpdateTree();
+    ASSERT_NE(woken, nullptr);
+    EXPECT_EQ(woken->updates, 1);
+    root->UpdateTree();
+    EXPECT_EQ(woken->updates, 2);
+}
+
+// The walk passes idle children by from a record kept beside the child list; reordering,
+// removing and moving children must carry that record along, so busy children keep running
+// and quiet ones that get work are found wherever they went.
+TEST(UiTreeWalk, QuietAndBusyChildrenKeepTheirStateThroughReorderAndMoves) {
+    auto root = UiNode::Create("root");
+    UiNode* left = root->CreateChild("left");
+    UiNode* right = root->CreateChild("right");
+    std::vector<UiNode*> quiet;
+    for (int i = 0; i < 3; ++i) {
+        quiet.push_back(left->CreateChild("quiet" + std::to_string(i)));
+        quiet.back()->AddComponent<Quiet>();
+    }
+    Probe* busy = left->CreateChild("busy")->AddComponent<Probe>();
+    UiNode* busyNode = &busy->Node();
+    root->UpdateTree();
+    root->UpdateTree();
+    ASSERT_EQ(busy->updates, 2);
+
+    busyNode->SetAsFirstSibling();  // busy now where a quiet child was
+    root->UpdateTree();
+    EXPECT_EQ(busy->updates, 3);
+    quiet[0]->SetAsFirstSibling();
+    quiet[2]->Detach();
+    root->UpdateTree();
+    EXPECT_EQ(busy->updates, 4);
+
+    // a quiet child moved to another parent, then given work there
+    right->AddChild(quiet[1]->SharedRef());
+    root->UpdateTree();
+    root->UpdateTree();
+    Probe* late = quiet[1]->AddComponent<Probe>();
+    root->UpdateTree();
+    EXPECT_EQ(late->updates, 1);
+    EXPECT_EQ(busy->updates, 7);
+
+    // the busy child moved away and its old siblings all quiet: the walk still finds it
+    right->AddChild(busyNode->SharedRef());
+    busyNode->SetAsFirstSibling();
+    root->UpdateTree();
+    EXPECT_EQ(busy->updates, 8);
+    Probe* woken = quiet[0]->AddComponent<Probe>();
+    root->UpdateTree();
+    EXPECT_EQ(woken->updates, 1);
+    EXPECT_EQ(busy->updates, 9);
+    EXPECT_EQ(late->updates, 3);
 }

@@ -231,3 +231,49 @@ TEST(UiAnimator, PulseStopsAtRestAndEffectsReplayWhenSwitchedOn) {
     EXPECT_FLOAT_EQ(effect->Alpha(), 1.0f);
     EXPECT_FLOAT_EQ(flash->Elapsed(), 0.0f);
 }
+
+#include "engine/core/Time.h"
+
+// A fade that reached its end holds it without running every frame; whatever plays it again
+// (switching its node on, a new duration, enabling it) brings it back to the frame's walk.
+TEST(UiAnimator, AFinishedOrDisabledClipSleepsUntilPlayedAgain) {
+    const float savedDelta = Time::deltaTime;
+    Time::deltaTime = 0.25f;
+    auto root = UiNode::Create("root");
+    UiNode* effect = root->CreateChild("Fx");
+    auto* fade = effect->AddComponent<UiAnimator>();
+    fade->SetClip(UiAnimator::Clip::FadeOut);
+    fade->SetDuration(0.5f);
+    UiNode* button = root->CreateChild("Btn");
+    auto* pulse = button->AddComponent<UiAnimator>();
+
+    root->UpdateTree();
+    EXPECT_FLOAT_EQ(effect->Alpha(), 0.5f);
+    EXPECT_FALSE(fade->UpdateAsleep());
+    root->UpdateTree();
+    EXPECT_FLOAT_EQ(effect->Alpha(), 0.0f);
+    EXPECT_TRUE(fade->UpdateAsleep());
+    root->UpdateTree();
+    EXPECT_FLOAT_EQ(fade->Elapsed(), 0.5f) << "held at its end";
+    EXPECT_FALSE(pulse->UpdateAsleep()) << "a pulse loops for ever";
+
+    fade->SetDuration(1.0f);  // more to show: it plays on from where it stood
+    root->UpdateTree();
+    EXPECT_FLOAT_EQ(effect->Alpha(), 0.25f);
+    root->UpdateTree();
+    EXPECT_TRUE(fade->UpdateAsleep());
+    effect->SetActive(false);  // replayed from the start
+    effect->SetActive(true);
+    EXPECT_FLOAT_EQ(effect->Alpha(), 1.0f);
+    root->UpdateTree();
+    EXPECT_FLOAT_EQ(effect->Alpha(), 0.75f);
+
+    pulse->SetEnabled(false);
+    root->UpdateTree();
+    EXPECT_TRUE(pulse->UpdateAsleep());
+    pulse->SetEnabled(true);
+    root->UpdateTree();
+    EXPECT_FALSE(pulse->UpdateAsleep());
+    EXPECT_FLOAT_EQ(pulse->Elapsed(), 0.25f);
+    Time::deltaTime = savedDelta;
+}
