@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 
 void Animator::AddState(std::string name, float clipLength) {
+    Fold();  // the time played so far counts at the old length
     m_states[std::move(name)] = clipLength > 0.0f ? clipLength : kDefaultClipLength;
     m_clipLength = ClipLength();
 }
@@ -19,6 +20,7 @@ void Animator::Play(std::string_view stateName) {
     m_state = std::string(stateName);
     m_clipLength = ClipLength();
     m_normalizedTime = 0.0f;
+    m_anchor = Clock();
 }
 
 float Animator::ClipLength() const {
@@ -26,8 +28,37 @@ float Animator::ClipLength() const {
     return it == m_states.end() ? kDefaultClipLength : it->second;
 }
 
-void Animator::Update() {
-    if (m_state.empty()) return;
-    const float dt = m_unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
-    m_normalizedTime += dt * m_speed / m_clipLength;
+void Animator::SetSpeed(float speed) {
+    if (speed == m_speed) return;  // customers set theirs every frame
+    Fold();
+    m_speed = speed;
+}
+
+void Animator::SetUseUnscaledTime(bool unscaled) {
+    if (unscaled == m_unscaledTime) return;
+    Fold();
+    m_unscaledTime = unscaled;
+    m_anchor = Clock();
+}
+
+void Animator::OnEnable() {
+    m_running = true;
+    m_anchor = Clock();
+}
+
+void Animator::OnDisable() {
+    Fold();
+    m_running = false;
+}
+
+double Animator::Clock() const { return m_unscaledTime ? Time::unscaledTime : Time::time; }
+
+float Animator::SinceAnchor() const {
+    if (!m_running || m_state.empty()) return 0.0f;
+    return static_cast<float>((Clock() - m_anchor) * m_speed / m_clipLength);
+}
+
+void Animator::Fold() {
+    m_normalizedTime += SinceAnchor();
+    m_anchor = Clock();
 }

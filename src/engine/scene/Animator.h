@@ -1,8 +1,11 @@
 #pragma once
 // Plays one named state at a time. normalizedTime counts cycles of the state's clip
 // (0 at the start, 1 after one clip length, 2.5 halfway through the third cycle); it advances
-// by frame time × speed ÷ clip length, by scaled time unless told to ignore the time scale.
+// by frame time × speed ÷ clip length, by scaled time unless told to ignore the time scale,
+// while the animator is active and enabled.
 // States may be declared with their clip lengths; once any is declared, Play refuses others.
+// The time is read off the game clock when asked for, not added up in a frame step: a busy
+// shop has an animator on every customer and every station, and nothing in a frame reads it.
 #include "engine/scene/Behaviour.h"
 
 #include <map>
@@ -11,7 +14,13 @@
 
 class Animator : public Behaviour {
 public:
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<Animator>(*this); }
+    // A copy starts where this one stands and counts once it is enabled itself.
+    std::unique_ptr<Component> Clone() const override {
+        auto copy = std::make_unique<Animator>(*this);
+        copy->m_normalizedTime = NormalizedTime();
+        copy->m_running = false;
+        return copy;
+    }
     static constexpr float kDefaultClipLength = 1.0f;  // seconds
 
     // Declares a state and its clip length in seconds (lengths ≤ 0 become the default).
@@ -22,18 +31,25 @@ public:
     void Play(std::string_view stateName);
     const std::string& CurrentState() const { return m_state; }
     bool IsPlaying(std::string_view stateName) const { return m_state == stateName; }
-    float NormalizedTime() const { return m_normalizedTime; }
+    float NormalizedTime() const { return m_normalizedTime + SinceAnchor(); }
 
     float Speed() const { return m_speed; }
-    void SetSpeed(float speed) { m_speed = speed; }
+    void SetSpeed(float speed);
     bool UsesUnscaledTime() const { return m_unscaledTime; }
-    void SetUseUnscaledTime(bool unscaled) { m_unscaledTime = unscaled; }
+    void SetUseUnscaledTime(bool unscaled);
 
 protected:
-    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float ClipLength() const;
+    double Clock() const;
+    // Cycles played since m_anchor at the current speed and clip length.
+    float SinceAnchor() const;
+    // Adds those cycles to m_normalizedTime and starts counting again from now; called
+    // before anything the rate depends on changes.
+    void Fold();
 
     std::map<std::string, float, std::less<>> m_states;
     std::string m_state;
@@ -43,4 +59,6 @@ private:
     float m_normalizedTime = 0.0f;
     float m_speed = 1.0f;
     bool m_unscaledTime = false;
+    bool m_running = false;  // between OnEnable and OnDisable
+    double m_anchor = 0.0;   // the clock when counting last started
 };

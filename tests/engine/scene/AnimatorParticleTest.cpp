@@ -42,6 +42,38 @@ TEST(AnimatorTest, AStateDeclaredAgainWhilePlayingUsesItsNewLength) {
     EXPECT_FLOAT_EQ(animator->NormalizedTime(), 2.5f);
 }
 
+// The time is read off the clock when asked for: what changes the rate (speed, a new clip
+// length, the clock kind) and what stops it (disabled, inactive) must count from that moment.
+TEST(AnimatorTest, TimeCountsOnlyWhileRunningAndAtTheRateOfEachStretch) {
+    SceneManager scene;
+    Node* node = scene.CreateNode("Customer03");
+    auto* animator = node->AddComponent<Animator>();
+    animator->Play("run");
+    RunFrame(scene, 0.5f);
+    animator->SetSpeed(4.0f);
+    RunFrame(scene, 0.25f);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 1.5f);  // 0.5 × 1 + 0.25 × 4
+
+    animator->SetEnabled(false);
+    RunFrame(scene, 1.0f);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 1.5f);
+    animator->SetEnabled(true);
+    node->SetActive(false);
+    RunFrame(scene, 1.0f);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 1.5f);
+    node->SetActive(true);
+    RunFrame(scene, 0.25f);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 2.5f);
+
+    // A copy carries the time played so far and counts from its own enabling on.
+    Node* twin = scene.Instantiate(*node);
+    auto* copy = twin->GetComponent<Animator>();
+    EXPECT_FLOAT_EQ(copy->NormalizedTime(), 2.5f);
+    RunFrame(scene, 0.25f);
+    EXPECT_FLOAT_EQ(copy->NormalizedTime(), 3.5f);
+    EXPECT_FLOAT_EQ(animator->NormalizedTime(), 3.5f);
+}
+
 TEST(AnimatorTest, UnknownStateIsRefusedOnceStatesAreDeclared) {
     SceneManager scene;
     auto* free = scene.CreateNode("Free")->AddComponent<Animator>();

@@ -41,6 +41,8 @@ inline void RunFrame(SceneManager& scene, float dt = 1.0f / 60.0f, float timeSca
     Time::timeScale = timeScale;
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * timeScale;
+    Time::unscaledTime += dt;  // as the game clock's frame does
+    Time::time += Time::deltaTime;
     scene.Update();
     scene.LateUpdate();
     scene.EndOfFrame();
