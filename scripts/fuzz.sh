@@ -6,7 +6,12 @@
 # Exits non-zero when any target leaves a crash, leak, timeout or out-of-memory file.
 #
 #   FUZZ_SECONDS  time per target (default 60)
-#   FUZZ_JOBS     parallel workers per target (default: the cores shared out, at least 1)
+#   FUZZ_JOBS     parallel workers per target (default: the cores shared out, at least 1),
+#                 run as libFuzzer's -fork jobs
+#   FUZZ_WORKERS  instead of -fork: this many independent fuzzer processes per target sharing
+#                 its corpus folder, each with its share of FUZZ_RUNS and a seed of its own; their
+#                 logs are tests/fuzz/out/<target>/worker-<n>.log. A slow target spends much of a
+#                 short -fork job re-reading its corpus, so for long runs this goes further.
 #   FUZZ_TARGETS  space-separated subset, e.g. "decimal csv" (default: all)
 #   FUZZ_RUNS     also stop a target after this many executions (e.g. 10000000)
 #   FUZZ_PARALLEL targets running at the same time (default: all); on a shared machine
@@ -74,11 +79,27 @@ run_one() {
   if [ -n "${FUZZ_RUNS:-}" ]; then args+=(-runs="$FUZZ_RUNS"); fi
   # shellcheck disable=SC2206
   args+=(${FUZZ_FLAGS:-})
+  if [ -n "${FUZZ_WORKERS:-}" ] && [ "$FUZZ_WORKERS" -gt 1 ] 2>/dev/null; then
+    # Independent workers: drop the -fork and -runs given above, share the runs out.
+    local plain=() a
+    for a in "${args[@]}"; do case "$a" in -fork=*|-runs=*) ;; *) plain+=("$a") ;; esac; done
+    if [ -n "${FUZZ_RUNS:-}" ]; then plain+=(-runs=$(( (FUZZ_RUNS + FUZZ_WORKERS - 1) / FUZZ_WORKERS ))); fi
+    rm -f "$dir"/worker-*.log
+    local i base
+    base=$(date +%s)
+    for i in $(seq 1 "$FUZZ_WORKERS"); do
+      "$BUILD/fuzz/fuzz_$t" "${plain[@]}" -seed=$((base + i)) "$dir/corpus" "tests/fuzz/corpus/$t" \
+        >"$dir/worker-$i.log" 2>&1 &
+    done
+    wait
+    cat "$dir"/worker-*.log >"$dir/fuzz.log"
+    return
+  fi
   "$BUILD/fuzz/fuzz_$t" "${args[@]}" "$dir/corpus" "tests/fuzz/corpus/$t" >"$dir/fuzz.log" 2>&1
 }
 
 echo "fuzz: $count target(s), ${SECONDS_PER_TARGET}s${FUZZ_RUNS:+ or $FUZZ_RUNS executions} each," \
-     "$PARALLEL at a time, $JOBS worker(s) each; logs in $OUT/<target>/fuzz.log"
+     "$PARALLEL at a time, ${FUZZ_WORKERS:-$JOBS} worker(s) each; logs in $OUT/<target>/fuzz.log"
 start=$(date +%s)
 running=0
 for t in $TARGETS; do
