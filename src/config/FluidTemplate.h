@@ -5,6 +5,9 @@
 #include "config/TemplateTable.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 struct FluidTemplate : TemplateTable<FluidTemplate> {
     std::string key;
@@ -21,6 +24,19 @@ struct FluidTemplate : TemplateTable<FluidTemplate> {
     std::string disappear;
     std::int32_t isComplex = 0;
     std::int32_t weight = 0;
+
+    // One comma-separated entry of effect_value, read once when the row is built (cards
+    // are asked for their values many times a second). `value` is empty for a text that is
+    // no number: the reader reports it with the text when it asks for that entry.
+    struct EffectEntry {
+        std::string text;
+        std::optional<float> value;
+    };
+    // The entries of effect_value in order; none for an empty text. Kept by the row itself,
+    // so they always belong to the text of the row they are read from.
+    std::vector<EffectEntry> effect_entries;
+
+    static std::vector<EffectEntry> SplitEffectValues(std::string_view list);
 
     static const char* TableName() { return "FluidTemplate"; }
     static void Build(std::vector<FluidTemplate>& rows);

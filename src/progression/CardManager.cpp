@@ -149,27 +149,70 @@ int CardManager::LevelOf(int cardId) {
 std::string CardManager::GetBuffDes(CardBuff buff) const { return Localization::Get(6100 + static_cast<int>(buff)); }
 
 float CardManager::EffectValue(const FluidTemplate& row, int level) {
-    const std::vector<std::string> values = Entries(row.effect_value);
+    const std::vector<FluidTemplate::EffectEntry>& values = row.effect_entries;
     if (values.empty()) return 0.0f;
     // A saved level past the list (the list ends at the top level) keeps the top value.
     const int index = std::clamp(level, 0, static_cast<int>(values.size()) - 1);
-    const auto value = FloatText::Parse(values[static_cast<std::size_t>(index)]);
-    if (!value) {
-        Debuger::LogError("card " + row.key + ": effect value \"" + values[static_cast<std::size_t>(index)] + "\" is no number");
+    const FluidTemplate::EffectEntry& entry = values[static_cast<std::size_t>(index)];
+    if (!entry.value) {
+        Debuger::LogError("card " + row.key + ": effect value \"" + entry.text + "\" is no number");
         return 0.0f;
     }
-    return *value;
+    return *entry.value;
+}
+
+namespace {
+
+// The fixed card of a shop-wide bonus, 0 for a kind without one.
+int ShopWideCard(CardBuff buff) {
+    switch (buff) {
+        case CardBuff::buff6: return 1018;
+        case CardBuff::buff7: return 1019;
+        case CardBuff::buff8: return 1020;
+        case CardBuff::buff9: return 1021;
+        case CardBuff::buff10: return 1016;
+        case CardBuff::buff11: return 1017;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+const CardManager::BuffRows& CardManager::BonusRows() {
+    const auto& rows = FluidTemplate::Dic().Rows();
+    if (m_buffRows.tableRows == rows.data() && m_buffRows.tableCount == rows.size()) return m_buffRows;
+    BuffRows made;
+    made.tableRows = rows.data();
+    made.tableCount = rows.size();
+    for (const FluidTemplate* row : rows) {
+        if (row->effect_type < 0 || row->effect_type >= BuffRows::kKinds || row->effect_area < 0 ||
+            row->effect_area >= BuffRows::kAreas) {
+            continue;
+        }
+        BuffRows::Found& found = made.byKindAndArea[static_cast<std::size_t>(row->effect_type * BuffRows::kAreas + row->effect_area)];
+        found.row = row;
+        found.cardId = ParseKey(row->key, &found.keyIsNumber);
+    }
+    for (int kind = 0; kind < BuffRows::kKinds; ++kind) {
+        if (const int id = ShopWideCard(static_cast<CardBuff>(kind))) made.shopWide[static_cast<std::size_t>(kind)] = FluidTemplate::Tem(id);
+    }
+    m_buffRows = made;
+    return m_buffRows;
 }
 
 float CardManager::GetCardBuffValue(CardBuff buff, int roomId) {
-    const FluidTemplate* found = nullptr;
-    for (const FluidTemplate* row : FluidTemplate::Dic().Rows()) {
-        if (row->effect_type == static_cast<int>(buff) && row->effect_area == roomId) found = row;
+    const int kind = static_cast<int>(buff);
+    BuffRows::Found found;
+    if (kind >= 0 && kind < BuffRows::kKinds && roomId >= 0 && roomId < BuffRows::kAreas) {
+        found = BonusRows().byKindAndArea[static_cast<std::size_t>(kind * BuffRows::kAreas + roomId)];
+    } else {
+        for (const FluidTemplate* row : FluidTemplate::Dic().Rows()) {
+            if (row->effect_type == kind && row->effect_area == roomId) found.row = row;
+        }
+        if (found.row) found.cardId = ParseKey(found.row->key, &found.keyIsNumber);
     }
-    if (!found) return 0.0f;
-    bool ok = false;
-    const int id = ParseKey(found->key, &ok);
-    const float value = EffectValue(*found, ok ? LevelOf(id) : 0) / 100.0f;
+    if (!found.row) return 0.0f;
+    const float value = EffectValue(*found.row, found.keyIsNumber ? LevelOf(found.cardId) : 0) / 100.0f;
     if (buff != CardBuff::buff3 && buff != CardBuff::buff4 && buff != CardBuff::buff5) {
         Debuger::LogError("buff 获取途径似乎有点问题~");
     }
@@ -177,17 +220,9 @@ float CardManager::GetCardBuffValue(CardBuff buff, int roomId) {
 }
 
 float CardManager::GetCardBuffValue(CardBuff buff) {
-    int id = 0;
-    switch (buff) {
-        case CardBuff::buff6: id = 1018; break;
-        case CardBuff::buff7: id = 1019; break;
-        case CardBuff::buff8: id = 1020; break;
-        case CardBuff::buff9: id = 1021; break;
-        case CardBuff::buff10: id = 1016; break;
-        case CardBuff::buff11: id = 1017; break;
-        default: return 0.0f;
-    }
-    const FluidTemplate* row = FluidTemplate::Tem(id);
+    const int id = ShopWideCard(buff);
+    if (id == 0) return 0.0f;
+    const FluidTemplate* row = BonusRows().shopWide[static_cast<std::size_t>(buff)];
     if (!row) return 0.0f;
     const float divisor = buff == CardBuff::buff7 ? 1.0f : 100.0f;
     return EffectValue(*row, LevelOf(id)) / divisor;

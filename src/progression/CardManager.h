@@ -86,4 +86,23 @@ private:
     // The level-th effect_value entry of a row (the last entry past the end).
     static float EffectValue(const FluidTemplate& row, int level);
     static int ParseKey(const std::string& key, bool* ok);
+
+    // The card rows the bonuses read, found once per card table instead of at every ask
+    // (the income and the upgrade prices ask many times a second). Made again when the
+    // table's rows are not the ones it was made from.
+    struct BuffRows {
+        static constexpr int kKinds = 16;
+        static constexpr int kAreas = 16;
+        struct Found {
+            const FluidTemplate* row = nullptr;  // the last row of the kind for the area
+            int cardId = 0;                      // its key as a number
+            bool keyIsNumber = false;
+        };
+        const FluidTemplate* const* tableRows = nullptr;
+        std::size_t tableCount = 0;
+        std::array<Found, kKinds * kAreas> byKindAndArea{};
+        std::array<const FluidTemplate*, kKinds> shopWide{};  // the fixed row of a shop-wide kind
+    };
+    const BuffRows& BonusRows();
+    BuffRows m_buffRows;
 };

@@ -50,10 +50,15 @@ Node* Machine::ModelInstance() const {
     return m_found.instance;
 }
 
+unsigned Machine::TreeVersion() const {
+    if (!m_found.scene) m_found.scene = &GetNode()->Scene();
+    return m_found.scene->TreeVersion();
+}
+
 Node* Machine::ModelChild(std::string_view name) const {
     // While the scene's tree is as it was at the last lookup, no version on the way can have
     // moved: what was found stands without walking down to the instance again.
-    const unsigned tree = GetNode()->Scene().TreeVersion();
+    const unsigned tree = TreeVersion();
     if (m_found.treeVersion != tree) {
         Node* instance = ModelInstance();
         if (!instance) return nullptr;
@@ -72,6 +77,17 @@ Node* Machine::ModelChild(std::string_view name) const {
     Node* child = m_found.instance->Find(name);
     m_found.children.emplace_back(std::string(name), child);
     return child;
+}
+
+// While the scene's tree keeps its version, ModelChild gives the same node for a name: the
+// last answer stands without comparing the part names again.
+Node* Machine::KeptChild(KeptPart& kept, std::string_view name) const {
+    const unsigned tree = TreeVersion();
+    if (kept.treeVersion != tree) {
+        kept.node = ModelChild(name);
+        kept.treeVersion = tree;
+    }
+    return kept.node;
 }
 
 void Machine::FlushPeople() {
@@ -100,7 +116,7 @@ void Machine::FlushPeople() {
 // A serving station asks for it every frame; any change of the tree (a new figure, a node
 // or component added or gone anywhere) looks it up again.
 Animator* Machine::StaffAnimator() const {
-    const unsigned version = GetNode()->Scene().TreeVersion();
+    const unsigned version = TreeVersion();
     if (m_found.staffTreeVersion == version) return m_found.staffAnimator;
     Node* people = ModelChild("People");
     m_found.staffAnimator = people && people->ChildCount() > 0 ? people->GetChild(0)->GetComponentInChildren<Animator>(true) : nullptr;
@@ -114,7 +130,7 @@ float Machine::WorkingCycleSeconds() const {
 }
 
 void Machine::PlayAnimation(bool isOn) {
-    if (Node* vfx = ModelChild("vfx"); vfx && vfx->ActiveSelf() != isOn) vfx->SetActive(isOn);
+    if (Node* vfx = KeptChild(m_found.vfx, "vfx"); vfx && vfx->ActiveSelf() != isOn) vfx->SetActive(isOn);
     static const std::string kIdle = "idle";
     const std::string& state = isOn ? AnimName : kIdle;
     if (Animator* animator = StaffAnimator()) {

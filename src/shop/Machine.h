@@ -12,6 +12,7 @@
 class Animator;
 class Customer;
 class MachineRoom;
+class SceneManager;
 
 class Machine : public Behaviour {
 public:
@@ -35,6 +36,8 @@ public:
     Node* ModelInstance() const;
     // A direct child of the model instance ("customPos", "enterPos", "People", "vfx").
     Node* ModelChild(std::string_view name) const;
+    // ModelChild("customPos"), where a served customer stands: asked every frame of a service.
+    Node* CustomerSpot() const { return KeptChild(m_found.customerSpot, "customPos"); }
 
     void FlushPeople();
     void PlayAnimation(bool isOn);
@@ -44,6 +47,16 @@ public:
 private:
     Animator* StaffAnimator() const;
     float WorkingCycleSeconds() const;
+
+    // A part the station reads every frame, kept with the scene tree's version it was found at.
+    struct KeptPart {
+        unsigned treeVersion = ~0u;
+        Node* node = nullptr;
+    };
+    Node* KeptChild(KeptPart& kept, std::string_view name) const;
+    // The version of the scene's tree, read through the kept scene: the station's own node
+    // is not loaded for it every frame.
+    unsigned TreeVersion() const;
 
     // What the lookups above found, kept while the children of the nodes on the way stay
     // the same (a serving station asks for its parts every frame). A copy starts empty.
@@ -59,6 +72,9 @@ private:
         // The staff figure's animator, found while the scene's tree had this version.
         unsigned staffTreeVersion = kNone;
         Animator* staffAnimator = nullptr;
+        KeptPart vfx;
+        KeptPart customerSpot;
+        SceneManager* scene = nullptr;  // the scene of the station's node, which never changes
 
         Found() = default;
         Found(const Found&) {}

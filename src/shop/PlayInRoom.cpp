@@ -37,7 +37,7 @@ void PlayInRoom::PlayGame() {
     if (!machine) return;
     m_owner->SetAnimatorController(AnimatorControllerType::Play);
     machine->PlayAnimation(true);
-    if (const Node* spot = machine->ModelChild("customPos")) StandOn(*spot);
+    if (const Node* spot = machine->CustomerSpot()) StandOn(*spot);
     if (!m_isStarted) {
         m_isStarted = true;
         m_needPlayTime =

@@ -38,8 +38,7 @@ int ServiceTimeCache::EfficiencyCardLevel(int roomId) {
 }
 
 float ServiceTimeCache::AnimationTimeAll(int roomId, int customerId, const std::string& customerKey) {
-    CardManager& cards = CardManager::instance();
-    if (roomId < 1 || roomId > kRooms || customerId < 0) return cards.GetAnimationTimeAll(roomId, customerKey);
+    if (roomId < 1 || roomId > kRooms || customerId < 0) return CardManager::instance().GetAnimationTimeAll(roomId, customerKey);
     UserDataManager& user = UserDataManager::instance();
     const auto& rooms = user.RoomDatas();
     const int speedLv = roomId <= static_cast<int>(rooms.size()) ? rooms[roomId - 1].main_speed_lv : 0;
@@ -47,7 +46,7 @@ float ServiceTimeCache::AnimationTimeAll(int roomId, int customerId, const std::
     const int cardLevel = EfficiencyCardLevel(roomId);
     Entry& e = m_entries[static_cast<std::size_t>((roomId - 1) * kSlots + customerId % kSlots)];
     if (!e.valid || e.customerId != customerId || e.speedLv != speedLv || e.speedSkill != skill || e.cardLevel != cardLevel) {
-        e = Entry{true, customerId, speedLv, skill, cardLevel, cards.GetAnimationTimeAll(roomId, customerKey)};
+        e = Entry{true, customerId, speedLv, skill, cardLevel, CardManager::instance().GetAnimationTimeAll(roomId, customerKey)};
     }
     return e.value;
 }

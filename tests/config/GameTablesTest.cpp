@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -130,6 +131,39 @@ TEST(FluidTemplate, RowOrderAndRows) {
             EXPECT_EQ(std::count(row->effect_value.begin(), row->effect_value.end(), ','), 10) << row->key;
         }
     }
+}
+
+// A card's effect values are read once with the row: every entry keeps its text, and an
+// entry that is no number keeps no value (its reader reports it).
+TEST(FluidTemplate, EffectValuesAreSplitOnceWithTheirNumbers) {
+    struct Case {
+        const char* list;
+        std::vector<std::string> texts;
+        std::vector<std::optional<float>> values;
+    };
+    const std::vector<Case> cases = {
+        {"", {}, {}},
+        {"7", {"7"}, {7.0f}},
+        {"0,2.5,-1e2", {"0", "2.5", "-1e2"}, {0.0f, 2.5f, -100.0f}},
+        {"1,x,", {"1", "x", ""}, {1.0f, std::nullopt, std::nullopt}},
+        {",3", {"", "3"}, {std::nullopt, 3.0f}},
+    };
+    for (const Case& c : cases) {
+        const auto entries = FluidTemplate::SplitEffectValues(c.list);
+        ASSERT_EQ(entries.size(), c.texts.size()) << c.list;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].text, c.texts[i]) << c.list;
+            EXPECT_EQ(entries[i].value, c.values[i]) << c.list << " entry " << i;
+        }
+    }
+    // The table's rows carry the entries of their own text.
+    for (const FluidTemplate* row : FluidTemplate::Dic().Rows()) {
+        const auto expected = FluidTemplate::SplitEffectValues(row->effect_value);
+        ASSERT_EQ(row->effect_entries.size(), expected.size()) << row->key;
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(row->effect_entries[i].value, expected[i].value) << row->key;
+    }
+    EXPECT_EQ(FluidTemplate::Tem(1019)->effect_entries.at(10).value, 90.0f);
+    EXPECT_TRUE(FluidTemplate::Tem(3)->effect_entries.empty());
 }
 
 TEST(TaskTemplate, ChainsExpandIntoRows) {

@@ -3,6 +3,7 @@
 #include "progression/EconomyTestSupport.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -227,6 +228,36 @@ TEST_F(CardManagerTest, BuffValues) {
         EXPECT_TRUE(log.Contains("buff 获取途径似乎有点问题~"));
     }
     EXPECT_EQ(cards().GetBuffDes(CardBuff::buff5), Localization::Get(6105));
+}
+
+// Room bonuses come from the last row of their kind for the room, at the owned card's level.
+TEST_F(CardManagerTest, RoomBonusesFollowTheLastRowOfTheirKindAndTheCardLevel) {
+    const auto expected = [](CardBuff buff, int area, int level) {
+        const FluidTemplate* last = nullptr;
+        for (const FluidTemplate* row : FluidTemplate::Dic().Rows()) {
+            if (row->effect_type == static_cast<int>(buff) && row->effect_area == area) last = row;
+        }
+        if (!last) return 0.0f;
+        std::vector<float> values;
+        std::size_t start = 0;
+        for (std::size_t comma; (comma = last->effect_value.find(',', start)) != std::string::npos; start = comma + 1) {
+            values.push_back(std::stof(last->effect_value.substr(start, comma - start)));
+        }
+        values.push_back(std::stof(last->effect_value.substr(start)));
+        return values[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(values.size()) - 1))] / 100.0f;
+    };
+    for (int level : {0, 1, 4, 10, 15}) {
+        for (int area = -1; area <= 17; ++area) {
+            for (CardBuff buff : {CardBuff::buff3, CardBuff::buff4, CardBuff::buff5}) {
+                for (const FluidTemplate* row : FluidTemplate::Dic().Rows()) {
+                    if (row->effect_type == static_cast<int>(buff) && row->effect_area == area) GiveCard(std::stoi(row->key), level);
+                }
+                EXPECT_FLOAT_EQ(cards().GetCardBuffValue(buff, area), expected(buff, area, level))
+                    << static_cast<int>(buff) << " area " << area << " level " << level;
+            }
+        }
+    }
+    EXPECT_GT(cards().GetCardBuffValue(CardBuff::buff4, 3), 0.0f);  // the loops did reach owned cards
 }
 
 TEST_F(CardManagerTest, StaffCards) {

@@ -254,6 +254,31 @@ TEST_F(ShopPartsTest, ModelsAreReplacedOnlyWhenTheLookChangesOrOnAForcedRefresh)
     EXPECT_NE(r.m_machines[0]->ModelInstance(), before);
 }
 
+// A serving station keeps the parts it reads every frame; a rebuilt model brings its own.
+TEST_F(ShopPartsTest, AStationsKeptPartsAreThoseOfItsCurrentModel) {
+    map->Init();
+    Machine* m = room(2).m_machines[0];
+    m->PlayAnimation(true);
+    EXPECT_TRUE(m->ModelChild("vfx")->ActiveSelf());
+    ASSERT_NE(m->CustomerSpot(), nullptr);
+    EXPECT_EQ(m->CustomerSpot(), m->ModelChild("customPos"));
+    m->PlayAnimation(false);
+    EXPECT_FALSE(m->ModelChild("vfx")->ActiveSelf());
+
+    Node* before = m->ModelInstance();
+    user().SetCurRoomId(2);
+    EventMgr::Notify(EventUtil::onRoomChange, true);  // a machine-count purchase rebuilds
+    ASSERT_NE(m->ModelInstance(), before);
+    m->PlayAnimation(true);
+    Node* vfx = m->ModelChild("vfx");
+    ASSERT_NE(vfx, nullptr);
+    EXPECT_EQ(vfx->Parent(), m->ModelInstance());
+    EXPECT_TRUE(vfx->ActiveSelf());
+    ASSERT_NE(m->CustomerSpot(), nullptr);
+    EXPECT_EQ(m->CustomerSpot()->Parent(), m->ModelInstance());
+    EXPECT_EQ(m->CustomerSpot(), m->ModelChild("customPos"));
+}
+
 TEST_F(ShopPartsTest, OwningTheStaffCardReplacesTheFigureAndKeepsItWorking) {
     SetRoom(2, 1, 2);
     map->Init();
