@@ -6,7 +6,9 @@
 
 void HudNumber::Init(::Node* followTrs, const Vector3& offset) {
     m_followTrs = followTrs ? followTrs->WeakRef() : std::weak_ptr<::Node>{};
+    m_follow = followTrs;
     m_offset = offset;
+    m_placement = {};
     if (auto follow = m_followTrs.lock()) HudPlacement::PlaceOver(Node(), *follow, m_offset);
     // A second Init restarts the second rather than letting the first timer cut it short.
     StopTimer();
@@ -17,7 +19,8 @@ void HudNumber::Init(::Node* followTrs, const Vector3& offset) {
 }
 
 void HudNumber::Update() {
-    if (auto follow = m_followTrs.lock()) HudPlacement::PlaceOver(Node(), *follow, m_offset);
+    // Single-threaded: a followed node not yet expired is alive for this call.
+    if (m_follow && !m_followTrs.expired()) HudPlacement::PlaceOver(Node(), *m_follow, m_offset, m_placement);
 }
 
 void HudNumber::OnDestroy() { StopTimer(); }

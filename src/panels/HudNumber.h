@@ -5,6 +5,7 @@
 #include "engine/scene/Vector3.h"
 #include "engine/ui/UiComponent.h"
 #include "frame/Timer.h"
+#include "panels/HudPlacement.h"
 
 #include <memory>
 
@@ -23,7 +24,9 @@ public:
 private:
     void StopTimer();
 
-    std::weak_ptr<::Node> m_followTrs;
+    std::weak_ptr<::Node> m_followTrs;  // the scene may destroy it while the label shows
+    ::Node* m_follow = nullptr;          // valid while m_followTrs has not expired
     Vector3 m_offset{};
+    HudPlacement::ExactMemo m_placement;  // a paying customer mostly stands still
     TimerEventPtr m_hideTimer;
 };

@@ -6,6 +6,8 @@
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UiNode.h"
 
+#include <cstring>
+
 bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset) {
     SceneManager* scene = SceneManager::Active();
     Camera* camera = scene ? scene->MainCamera() : nullptr;
@@ -16,6 +18,21 @@ bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3
     widget.SetWorldPosition(panels.Scaler().WindowToReference({screen.x, screen.y}));
     return true;
 }
+
+namespace {
+// Whether the widget's local position still equals `placed`, without walking the parent
+// chain where it need not: a widget whose anchors meet at its parent's pivot has the local
+// position 0 + anchoredPosition whatever the parent's (finite) size, and 0 + a == b exactly
+// when a == b. Any other widget asks its local position.
+bool StillAt(const UiNode& widget, Vector2 placed) {
+    const UiLayout& layout = widget.Layout();
+    const UiNode* parent = widget.Parent();
+    if (parent && layout.anchorMin == layout.anchorMax && layout.anchorMin == parent->Layout().pivot) {
+        return layout.anchoredPosition == placed;
+    }
+    return widget.LocalPosition() == placed;
+}
+}  // namespace
 
 bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo) {
     SceneManager* scene = SceneManager::Active();
@@ -31,13 +48,72 @@ bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3
     now.window = scaler.WindowSize();
     now.reference = scaler.ReferenceResolution();
     now.match = scaler.Match();
-    if (memo.valid && widget.LocalPosition() == memo.placed && now.target == memo.target &&
-        now.cameraAt == memo.cameraAt && now.cameraTurn == memo.cameraTurn && now.cameraSize == memo.cameraSize &&
-        now.window == memo.window && now.reference == memo.reference && now.match == memo.match) {
+    if (memo.valid && now.target == memo.target && now.cameraAt == memo.cameraAt && now.cameraTurn == memo.cameraTurn &&
+        now.cameraSize == memo.cameraSize && now.window == memo.window && now.reference == memo.reference &&
+        now.match == memo.match && StillAt(widget, memo.placed)) {
         return true;
     }
     if (!PlaceOver(widget, followed, offset)) return false;
     now.placed = widget.LocalPosition();
     memo = now;
     return true;
+}
+
+namespace {
+static_assert(sizeof(UiLayout) == 12 * sizeof(float), "layouts are compared as plain floats");
+
+// Bitwise: -0 and +0 may lead to different results, and a NaN equals itself here.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The inputs of a placement of `widget` as they are now; false when the chain is too deep.
+bool Read(const UiNode& widget, const Vector3& target, const Camera& camera, const UiCanvasScaler& scaler,
+          HudPlacement::ExactMemo& out) {
+    out.target = target;
+    out.cameraAt = camera.GetNode()->Position();
+    out.cameraTurn = camera.GetNode()->Rotation();
+    out.cameraSize = camera.OrthographicSize();
+    out.window = scaler.WindowSize();
+    out.reference = scaler.ReferenceResolution();
+    out.match = scaler.Match();
+    out.widget = widget.Layout();
+    out.ancestors = 0;
+    for (const UiNode* n = widget.Parent(); n; n = n->Parent()) {
+        if (out.ancestors == HudPlacement::ExactMemo::kChain) return false;
+        out.chain[out.ancestors++] = n->Layout();
+    }
+    return true;
+}
+
+// Whether the inputs now are those `memo` holds, compared in place (no copy).
+bool Unchanged(const UiNode& widget, const Vector3& target, const Camera& camera, const UiCanvasScaler& scaler,
+               const HudPlacement::ExactMemo& memo) {
+    if (!SameBits(target, memo.target) || !SameBits(camera.GetNode()->Position(), memo.cameraAt) ||
+        !SameBits(camera.GetNode()->Rotation(), memo.cameraTurn) ||
+        !SameBits(camera.OrthographicSize(), memo.cameraSize) || !SameBits(scaler.WindowSize(), memo.window) ||
+        !SameBits(scaler.ReferenceResolution(), memo.reference) || !SameBits(scaler.Match(), memo.match) ||
+        !SameBits(widget.Layout(), memo.widget)) {
+        return false;
+    }
+    int i = 0;
+    for (const UiNode* n = widget.Parent(); n; n = n->Parent(), ++i) {
+        if (i == memo.ancestors || !SameBits(n->Layout(), memo.chain[i])) return false;
+    }
+    return i == memo.ancestors;
+}
+}  // namespace
+
+bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, ExactMemo& memo) {
+    SceneManager* scene = SceneManager::Active();
+    Camera* camera = scene ? scene->MainCamera() : nullptr;
+    if (!camera) return false;
+    const UiCanvasScaler& scaler = PanelManager::Instance().Scaler();
+    const Vector3 target = followed.Position() + offset;
+    if (memo.settled && Unchanged(widget, target, *camera, scaler, memo)) return true;
+    // The widget's own layout is among the inputs: finding all of them unchanged next time
+    // also means this placement left the widget as it found it.
+    memo.settled = Read(widget, target, *camera, scaler, memo);
+    return PlaceOver(widget, followed, offset);
 }

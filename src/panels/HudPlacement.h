@@ -5,9 +5,9 @@
 #include "engine/scene/Quaternion.h"
 #include "engine/scene/Vector2.h"
 #include "engine/scene/Vector3.h"
+#include "engine/ui/UiNode.h"
 
 class Node;
-class UiNode;
 
 class HudPlacement {
 public:
@@ -29,4 +29,25 @@ public:
         Vector2 placed;  // the widget's local position as placed
     };
     static bool PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo);
+
+    // What the last placement read, to the bit: the point, the camera, the window and the
+    // layouts of the widget and its ancestors. When all of it is found again, that placement
+    // left the widget as it found it, and placing again would do the same arithmetic on the
+    // same bits: it is skipped with the very same outcome. Widgets deeper than kChain levels
+    // are placed every time.
+    struct ExactMemo {
+        static constexpr int kChain = 8;
+        bool settled = false;  // the fields below were all read
+        Vector3 target;
+        Vector3 cameraAt;
+        Quaternion cameraTurn;
+        float cameraSize = 0.0f;
+        Vector2 window;
+        Vector2 reference;
+        float match = 0.0f;
+        UiLayout widget;
+        int ancestors = 0;
+        UiLayout chain[kChain];
+    };
+    static bool PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, ExactMemo& memo);
 };

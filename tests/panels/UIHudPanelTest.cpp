@@ -3,6 +3,7 @@
 #include "engine/scene/SceneManager.h"
 #include "panels/HudHp.h"
 #include "panels/HudNumber.h"
+#include "panels/HudPlacement.h"
 #include "panels/HudSchedule.h"
 #include "panels/UIHudPanel.h"
 
@@ -10,8 +11,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +136,76 @@ TEST_F(HudPanel, OverlappingPaymentsShowOneNumberEachAndAFinishedOneIsReused) {
     counter->SetLocalPosition({-2.0f, 3.0f, 10.0f});
     Play(1.05f);
     EXPECT_EQ(ActiveCount("ParentNumber"), 0);
+}
+
+// A ring keeps its placement while its station, the camera and the window stand still, and
+// is placed again when any of them changes or something else moved it, whether its anchors
+// meet at its container's pivot (as built) or not.
+TEST_F(HudPanel, AStillRingIsPlacedAgainWhenAnythingItStandsOnChanges) {
+    ::Node* machine = SceneNode("Machine", {1.0f, 0.0f, 10.0f});
+    EventMgr::Notify(EventUtil::onShowHudSchedule, machine, 100.0f);
+    UiNode* ring = Container("ParentSchedule")->GetChild(0);
+    // A widget placed afresh every time shows where the ring belongs.
+    UiNode* probe = Container("ParentSchedule")->CreateChild("probe");
+    auto expectOverMachine = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ScaledFrame(0.02f);
+        ASSERT_TRUE(HudPlacement::PlaceOver(*probe, *machine));
+        EXPECT_NEAR(Pivot(ring).x, Pivot(probe).x, 1e-3f);
+        EXPECT_NEAR(Pivot(ring).y, Pivot(probe).y, 1e-3f);
+    };
+    expectOverMachine("still");
+    ring->Layout().anchoredPosition.x += 40.0f;
+    expectOverMachine("moved by something else");
+    machine->SetLocalPosition({-1.0f, 2.0f, 10.0f});
+    expectOverMachine("station moved");
+    scene->MainCamera()->GetNode()->SetLocalPosition({0.5f, 0.0f, 0.0f});
+    expectOverMachine("camera moved");
+    scene->MainCamera()->SetOrthographicSize(7.0f);
+    expectOverMachine("camera zoomed");
+    panels().Scaler().SetWindowSize(1000.0f, 2726.0f);
+    expectOverMachine("window resized");
+    ring->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});  // anchors away from the container's pivot
+    expectOverMachine("anchors moved");
+    ring->Layout().anchoredPosition.y -= 25.0f;
+    expectOverMachine("moved again");
+    // The fill went on meanwhile: eight frames of 0.02 s.
+    EXPECT_NEAR(FillOf(kPanel + "/ParentSchedule/Hud_schedule/value"), 0.16f / 100.0f, 1e-5f);
+}
+
+// A floating number is placed to the bit as if it were placed anew every frame, while it
+// stands still, as its node, the camera, the window or its containers change.
+TEST_F(HudPanel, ANumberIsPlacedExactlyAsAPlacementEveryFrameWould) {
+    ::Node* counter = SceneNode("Counter", {1.3f, -0.7f, 10.0f});
+    EventMgr::Notify(EventUtil::onShowHudNumber, counter, 5.0f);
+    UiNode* number = Container("ParentNumber")->GetChild(0);
+    number->Layout().anchoredPosition = {1.0e7f, -3.1f};  // far off: placing needs two frames to settle
+    UiNode* twin = Container("ParentNumber")->AddChild(number->Clone());
+    UiNode* panel = Node(kPanel);
+    // Each change is followed by quiet frames, in which a placement settles and is then kept.
+    const std::function<void()> changes[] = {
+        [&] { counter->SetLocalPosition({-0.4f, 2.2f, 10.0f}); },
+        [&] { scene->MainCamera()->GetNode()->SetLocalPosition({0.3f, -0.1f, 0.0f}); },
+        [&] { scene->MainCamera()->SetOrthographicSize(6.5f); },
+        [&] { panels().Scaler().SetWindowSize(1111.0f, 2000.0f); },
+        [&] { panels().Scaler().SetMatch(1.0f); },
+        [&] { Container("ParentNumber")->Layout().anchoredPosition = {33.3f, -7.7f}; },
+        [&] { panel->Layout().localScale = {0.9f, 0.9f}; },
+        [&] { number->Layout().anchoredPosition.x = -0.0f; },
+        [&] { number->Layout().anchorMin = {0.25f, 0.5f}; },
+    };
+    std::vector<std::function<void()>> frames{[] {}, [] {}, [] {}};
+    for (const auto& change : changes) frames.insert(frames.end(), {change, [] {}, [] {}, [] {}});
+    int frame = 0;
+    for (const auto& change : frames) {
+        SCOPED_TRACE(frame++);
+        change();
+        twin->Layout() = number->Layout();
+        ScaledFrame(0.02f);
+        ASSERT_TRUE(HudPlacement::PlaceOver(*twin, *counter));
+        EXPECT_EQ(std::memcmp(&number->Layout(), &twin->Layout(), sizeof(UiLayout)), 0);
+    }
+    EXPECT_TRUE(number->ActiveSelf());
 }
 
 // A long session: rings and numbers of mixed lengths, one ring running the whole time.

@@ -14,6 +14,7 @@ void UiCanvasScaler::SetReferenceResolution(float width, float height) {
     }
     m_referenceWidth = width;
     m_referenceHeight = height;
+    KeepScale();
 }
 
 void UiCanvasScaler::SetWindowSize(float width, float height) {
@@ -24,20 +25,25 @@ void UiCanvasScaler::SetWindowSize(float width, float height) {
     }
     m_windowWidth = width;
     m_windowHeight = height;
+    KeepScale();
 }
 
-void UiCanvasScaler::SetMatch(float match) { m_match = std::isnan(match) ? 0.0f : std::clamp(match, 0.0f, 1.0f); }
+void UiCanvasScaler::SetMatch(float match) {
+    m_match = std::isnan(match) ? 0.0f : std::clamp(match, 0.0f, 1.0f);
+    KeepScale();
+}
 
 float UiCanvasScaler::MatchForAspect(float windowWidth, float windowHeight, float referenceWidth, float referenceHeight) {
     if (!(windowHeight > 0.0f) || !(referenceHeight > 0.0f)) return 0.0f;
     return windowWidth / windowHeight > referenceWidth / referenceHeight ? 1.0f : 0.0f;
 }
 
-float UiCanvasScaler::Scale() const {
+float UiCanvasScaler::ScaleFor(float windowWidth, float windowHeight, float referenceWidth, float referenceHeight,
+                               float match) {
     // Blending in log space keeps a half match halfway between the two scales' ratios.
-    const float byWidth = std::log2(m_windowWidth / m_referenceWidth);
-    const float byHeight = std::log2(m_windowHeight / m_referenceHeight);
-    return std::exp2(byWidth + (byHeight - byWidth) * m_match);
+    const float byWidth = std::log2(windowWidth / referenceWidth);
+    const float byHeight = std::log2(windowHeight / referenceHeight);
+    return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 
 UiRect UiCanvasScaler::CanvasInWindow() const {

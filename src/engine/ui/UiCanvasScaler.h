@@ -24,8 +24,9 @@ public:
     static float MatchForAspect(float windowWidth, float windowHeight, float referenceWidth = kReferenceWidth,
                                 float referenceHeight = kReferenceHeight);
 
-    // Window pixels per reference pixel.
-    float Scale() const;
+    // Window pixels per reference pixel (kept from the last change of the sizes or the match:
+    // every HUD placement reads it).
+    float Scale() const { return m_scale; }
     // Where the canvas lies in the window, in window pixels.
     UiRect CanvasInWindow() const;
 
@@ -40,4 +41,11 @@ private:
     float m_windowWidth = kReferenceWidth;
     float m_windowHeight = kReferenceHeight;
     float m_match = 0.0f;
+    float m_scale = ScaleFor(kReferenceWidth, kReferenceHeight, kReferenceWidth, kReferenceHeight, 0.0f);
+
+    static float ScaleFor(float windowWidth, float windowHeight, float referenceWidth, float referenceHeight,
+                          float match);
+    void KeepScale() {
+        m_scale = ScaleFor(m_windowWidth, m_windowHeight, m_referenceWidth, m_referenceHeight, m_match);
+    }
 };

@@ -121,8 +121,13 @@ TEST(UiCanvasScaler, BarsAreOffTheCanvasAndBadSizesAreRefused) {
     EXPECT_LT(scaler.WindowToReference({50, 600}).x, 0.0f);
     EXPECT_FLOAT_EQ(UiCanvasScaler::MatchForAspect(540, 1200), 0.0f);
 
-    scaler.SetWindowSize(0, 100);  // refused: the old size stays
+    scaler.SetWindowSize(0, 100);  // refused: the old size stays, and so does its scale
     EXPECT_EQ(scaler.WindowSize(), Vector2(1000, 1363));
+    EXPECT_FLOAT_EQ(scaler.Scale(), 0.5f);
+    scaler.SetReferenceResolution(768, 1363);  // the scale follows every other change
+    EXPECT_FLOAT_EQ(scaler.Scale(), 1.0f);
+    scaler.SetMatch(0.0f);
+    EXPECT_FLOAT_EQ(scaler.Scale(), 1000.0f / 768.0f);
 }
 
 TEST(UiNodeTree, FindByPathWithSpacesAndParentheses) {
