@@ -20,6 +20,24 @@ bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3
 }
 
 namespace {
+HudPlacement::View ViewOf(const Vector3& target, const Camera& camera, const UiCanvasScaler& scaler) {
+    HudPlacement::View v;
+    v.target = target;
+    v.cameraAt = camera.GetNode()->Position();
+    v.cameraTurn = camera.GetNode()->Rotation();
+    v.cameraSize = camera.OrthographicSize();
+    v.window = scaler.WindowSize();
+    v.reference = scaler.ReferenceResolution();
+    v.match = scaler.Match();
+    return v;
+}
+
+// Equal as numbers (-0 equals +0).
+bool SameView(const HudPlacement::View& a, const HudPlacement::View& b) {
+    return a.target == b.target && a.cameraAt == b.cameraAt && a.cameraTurn == b.cameraTurn &&
+           a.cameraSize == b.cameraSize && a.window == b.window && a.reference == b.reference && a.match == b.match;
+}
+
 // Whether the widget's local position still equals `placed`, without walking the parent
 // chain where it need not: a widget whose anchors meet at its parent's pivot has the local
 // position 0 + anchoredPosition whatever the parent's (finite) size, and 0 + a == b exactly
@@ -41,18 +59,8 @@ bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3
     const UiCanvasScaler& scaler = PanelManager::Instance().Scaler();
     Memo now;
     now.valid = true;
-    now.target = followed.Position() + offset;
-    now.cameraAt = camera->GetNode()->Position();
-    now.cameraTurn = camera->GetNode()->Rotation();
-    now.cameraSize = camera->OrthographicSize();
-    now.window = scaler.WindowSize();
-    now.reference = scaler.ReferenceResolution();
-    now.match = scaler.Match();
-    if (memo.valid && now.target == memo.target && now.cameraAt == memo.cameraAt && now.cameraTurn == memo.cameraTurn &&
-        now.cameraSize == memo.cameraSize && now.window == memo.window && now.reference == memo.reference &&
-        now.match == memo.match && StillAt(widget, memo.placed)) {
-        return true;
-    }
+    now.view = ViewOf(followed.Position() + offset, *camera, scaler);
+    if (memo.valid && SameView(now.view, memo.view) && StillAt(widget, memo.placed)) return true;
     if (!PlaceOver(widget, followed, offset)) return false;
     now.placed = widget.LocalPosition();
     memo = now;
@@ -71,13 +79,7 @@ bool SameBits(const T& a, const T& b) {
 // The inputs of a placement of `widget` as they are now; false when the chain is too deep.
 bool Read(const UiNode& widget, const Vector3& target, const Camera& camera, const UiCanvasScaler& scaler,
           HudPlacement::ExactMemo& out) {
-    out.target = target;
-    out.cameraAt = camera.GetNode()->Position();
-    out.cameraTurn = camera.GetNode()->Rotation();
-    out.cameraSize = camera.OrthographicSize();
-    out.window = scaler.WindowSize();
-    out.reference = scaler.ReferenceResolution();
-    out.match = scaler.Match();
+    out.view = ViewOf(target, camera, scaler);
     out.widget = widget.Layout();
     out.ancestors = 0;
     for (const UiNode* n = widget.Parent(); n; n = n->Parent()) {
@@ -87,14 +89,11 @@ bool Read(const UiNode& widget, const Vector3& target, const Camera& camera, con
     return true;
 }
 
-// Whether the inputs now are those `memo` holds, compared in place (no copy).
+// Whether the inputs now are those `memo` holds, to the bit.
 bool Unchanged(const UiNode& widget, const Vector3& target, const Camera& camera, const UiCanvasScaler& scaler,
                const HudPlacement::ExactMemo& memo) {
-    if (!SameBits(target, memo.target) || !SameBits(camera.GetNode()->Position(), memo.cameraAt) ||
-        !SameBits(camera.GetNode()->Rotation(), memo.cameraTurn) ||
-        !SameBits(camera.OrthographicSize(), memo.cameraSize) || !SameBits(scaler.WindowSize(), memo.window) ||
-        !SameBits(scaler.ReferenceResolution(), memo.reference) || !SameBits(scaler.Match(), memo.match) ||
-        !SameBits(widget.Layout(), memo.widget)) {
+    static_assert(sizeof(HudPlacement::View) == 16 * sizeof(float), "views are compared as plain floats");
+    if (!SameBits(ViewOf(target, camera, scaler), memo.view) || !SameBits(widget.Layout(), memo.widget)) {
         return false;
     }
     int i = 0;

@@ -17,8 +17,8 @@ public:
 
     // What a placement was made from. A widget that keeps one is placed again only when
     // one of these changed, or when something else moved the widget.
-    struct Memo {
-        bool valid = false;
+    // The point followed and how it is seen: the camera and the window.
+    struct View {
         Vector3 target;  // followed + offset, in the world
         Vector3 cameraAt;
         Quaternion cameraTurn;
@@ -26,6 +26,10 @@ public:
         Vector2 window;
         Vector2 reference;
         float match = 0.0f;
+    };
+    struct Memo {
+        bool valid = false;
+        View view;
         Vector2 placed;  // the widget's local position as placed
     };
     static bool PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo);
@@ -38,13 +42,7 @@ public:
     struct ExactMemo {
         static constexpr int kChain = 8;
         bool settled = false;  // the fields below were all read
-        Vector3 target;
-        Vector3 cameraAt;
-        Quaternion cameraTurn;
-        float cameraSize = 0.0f;
-        Vector2 window;
-        Vector2 reference;
-        float match = 0.0f;
+        View view;
         UiLayout widget;
         int ancestors = 0;
         UiLayout chain[kChain];
