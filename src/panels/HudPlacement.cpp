@@ -8,9 +8,16 @@
 
 #include <cstring>
 
-bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset) {
+namespace {
+// The camera the followed point is seen through; none without an active scene.
+Camera* SceneCamera() {
     SceneManager* scene = SceneManager::Active();
-    Camera* camera = scene ? scene->MainCamera() : nullptr;
+    return scene ? scene->MainCamera() : nullptr;
+}
+}  // namespace
+
+bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset) {
+    Camera* camera = SceneCamera();
     if (!camera) return false;
     PanelManager& panels = PanelManager::Instance();
     const Vector2 window = panels.Scaler().WindowSize();
@@ -53,8 +60,7 @@ bool StillAt(const UiNode& widget, Vector2 placed) {
 }  // namespace
 
 bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo) {
-    SceneManager* scene = SceneManager::Active();
-    Camera* camera = scene ? scene->MainCamera() : nullptr;
+    Camera* camera = SceneCamera();
     if (!camera) return false;
     const UiCanvasScaler& scaler = PanelManager::Instance().Scaler();
     Memo now;
@@ -105,8 +111,7 @@ bool Unchanged(const UiNode& widget, const Vector3& target, const Camera& camera
 }  // namespace
 
 bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, ExactMemo& memo) {
-    SceneManager* scene = SceneManager::Active();
-    Camera* camera = scene ? scene->MainCamera() : nullptr;
+    Camera* camera = SceneCamera();
     if (!camera) return false;
     const UiCanvasScaler& scaler = PanelManager::Instance().Scaler();
     const Vector3 target = followed.Position() + offset;

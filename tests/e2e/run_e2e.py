@@ -23,6 +23,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from console_game import ConsoleGame  # noqa: E402
+
 TIMEOUT_S = 120
 
 
@@ -85,20 +88,10 @@ def compare(actual, op, expected):
         return False
 
 
-class Game:
+class Game(ConsoleGame):
     def __init__(self, pawlor, args, data_dir):
-        cmd = [pawlor, "--headless", "--data-dir", data_dir] + args
-        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=open(os.path.join(data_dir, "stderr.log"), "w"),
-                                     text=True, encoding="utf-8", bufsize=1)
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        out = self.proc.stdout.readline()
-        if not out:
-            raise ScriptFailure(f"the game ended without answering '{line}' (exit {self.proc.poll()})")
-        return json.loads(out)
+        super().__init__([pawlor, "--headless", "--data-dir", data_dir] + args,
+                         stderr=open(os.path.join(data_dir, "stderr.log"), "w"), failure=ScriptFailure)
 
     def close(self):
         try:
@@ -134,7 +127,7 @@ def run(pawlor, script_path):
                         check(line, answer, variables)
                     else:
                         last_command = line
-                        answer = game.send(line)
+                        answer = game.ask(line)
                 except ScriptFailure as e:
                     shown = json.dumps(answer, ensure_ascii=False)
                     if len(shown) > 2000:

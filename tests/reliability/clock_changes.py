@@ -22,6 +22,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from console_game import ConsoleGame  # noqa: E402
+
 T0 = 1_800_000_000          # wall clock of the first run, seconds since the epoch
 LIMIT_S = 120 * 60          # offline limit without a manager
 DAY = 86400
@@ -31,23 +34,11 @@ START = {"welfareWatchAdsNum": 0, "welfareCDTime": 600.0, "babyGameBallCDTime": 
 CHANGES = [-30 * YEAR, -3 * DAY, -1, 0, 200, 300, 301, 900, 2 * DAY, 80 * YEAR]
 
 
-class Game:
+class Game(ConsoleGame):
     def __init__(self, pawlor, data_dir, clock_at):
-        self.proc = subprocess.Popen(
+        super().__init__(
             [pawlor, "--headless", "--life", "--data-dir", data_dir, "--seed", "1", "--clock-at", str(clock_at)],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1,
             env=dict(os.environ, TZ="UTC"))  # local time without daylight-saving jumps between the runs
-
-    def must(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        answer = self.proc.stdout.readline()
-        if not answer:
-            raise AssertionError(f"the game ended at '{line}' (exit {self.proc.wait()})")
-        reply = json.loads(answer)
-        if not reply.get("ok"):
-            raise AssertionError(f"'{line}' answered {reply}")
-        return reply
 
     def quit(self):
         self.must("quit")

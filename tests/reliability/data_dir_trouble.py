@@ -18,29 +18,16 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from console_game import ConsoleGame  # noqa: E402
+
 CANNOT_SAVE = "cannot save"
 SAVES_AGAIN = "saves again"
 
 
-class Game:
+class Game(ConsoleGame):
     def __init__(self, pawlor, data_dir):
-        self.proc = subprocess.Popen([pawlor, "--headless", "--life", "--data-dir", data_dir, "--seed", "1"],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                     text=True, bufsize=1)
-
-    def ask(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        answer = self.proc.stdout.readline()
-        if not answer:
-            raise AssertionError(f"the game ended at '{line}' (exit {self.proc.wait()})")
-        return json.loads(answer)
-
-    def must(self, line):
-        reply = self.ask(line)
-        if not reply.get("ok"):
-            raise AssertionError(f"'{line}' answered {reply}")
-        return reply
+        super().__init__([pawlor, "--headless", "--life", "--data-dir", data_dir, "--seed", "1"])
 
     def coins(self):
         return float(self.must("state")["record"]["totalCoin"])

@@ -24,6 +24,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from console_game import ConsoleGame  # noqa: E402
+
 KEY_DOWN = "0a1b2c3d4e5f6a7b"  # the key of the session that queues
 KEY_UP = "f0e1d2c3b4a59687"    # the key of the session that sends
 TOLVAR_KEY = "TolvarKeyForTests00001"
@@ -39,31 +42,14 @@ def check(condition, message):
     return condition
 
 
-class Game:
+class Game(ConsoleGame):
     def __init__(self, pawlor, data_dir, env, log_name):
         self.log_path = os.path.join(data_dir, log_name)
-        self.proc = subprocess.Popen([pawlor, "--headless", "--data-dir", data_dir, "--seed", "1"],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=open(self.log_path, "w"), text=True, encoding="utf-8",
-                                     bufsize=1, env=env)
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-        out = self.proc.stdout.readline()
-        if not out:
-            raise RuntimeError(f"the game ended without answering '{line}'")
-        answer = json.loads(out)
-        return answer
-
-    def ok(self, line):
-        answer = self.send(line)
-        if not answer.get("ok"):
-            raise RuntimeError(f"'{line}' failed: {answer}")
-        return answer
+        super().__init__([pawlor, "--headless", "--data-dir", data_dir, "--seed", "1"],
+                         stderr=open(self.log_path, "w"), env=env, failure=RuntimeError)
 
     def quit(self):
-        self.ok("quit")
+        self.must("quit")
         self.proc.stdin.close()
         self.proc.wait(timeout=30)
 
@@ -137,10 +123,10 @@ def wait_for_collector(game, tools, db, count):
     answers (they come in real time, while headless frames run as fast as they can)."""
     deadline = time.monotonic() + 60
     while len(listed_events(tools, db)) < count and time.monotonic() < deadline:
-        game.ok("advance 0.5")
+        game.must("advance 0.5")
         time.sleep(0.05)
     for _ in range(10):
-        game.ok("advance 0.5")
+        game.must("advance 0.5")
         time.sleep(0.05)
 
 
@@ -168,26 +154,26 @@ def offline_then_online(pawlor, tools, work):
 
     # 1. The collector is down. Yesterday's clock, so the made-times stand apart.
     game = Game(pawlor, data_dir, game_env(port, KEY_DOWN, "GOOGLE_PLAY"), "first.log")
-    launched = game.ok("clock +0")["now"]  # the install facts are made at launch
-    made_from = game.ok("clock -86400")["now"]
-    game.ok("tutorial skip")
-    game.ok("advance 3")
-    game.ok("pause on")
-    game.ok("clock +120")
-    game.ok("pause off")
-    game.ok("advance 5")
-    game.ok("pause on")
-    game.ok("pause off")
-    trackers = game.ok("trackers")
+    launched = game.must("clock +0")["now"]  # the install facts are made at launch
+    made_from = game.must("clock -86400")["now"]
+    game.must("tutorial skip")
+    game.must("advance 3")
+    game.must("pause on")
+    game.must("clock +120")
+    game.must("pause off")
+    game.must("advance 5")
+    game.must("pause on")
+    game.must("pause off")
+    trackers = game.must("trackers")
     check(trackers["channel"] == "GOOGLE_PLAY", f"channel: {trackers['channel']}")
     fb_calls = [c["call"] for c in trackers["facebook"]]
     check(fb_calls[:2] == ["init", "activateApp"], f"facebook start: {fb_calls}")
     check(fb_calls.count("activateApp") == 3, f"an activation per resume: {fb_calls}")
     init = [c for c in trackers["appsflyer"] if c["call"] == "initSDK"]
     check(len(init) == 1 and init[0]["devKey"] == "***" + TOLVAR_KEY[-4:], f"attribution start: {trackers['appsflyer']}")
-    check(game.send("trackers nosuch").get("ok") is False, "an unknown tracker is an error")
-    game.ok("advance 2")
-    made_until = game.ok("clock +0")["now"]
+    check(game.ask("trackers nosuch").get("ok") is False, "an unknown tracker is an error")
+    game.must("advance 2")
+    made_until = game.must("clock +0")["now"]
     game.quit()
     first_log = game.log_text()
     check("QZ error is :" in first_log, "the sends failed while the collector was down")
@@ -207,10 +193,10 @@ def offline_then_online(pawlor, tools, work):
     check(stored_queue(data_dir) == queued, "the moved queue reads as before")
     collector = Collector(tools, db, port, dict(os.environ, PAWLOR_APP_KEY=KEY_UP))
     game = Game(pawlor, data_dir, game_env(port, KEY_UP, "GOOGLE_PLAY"), "second.log")
-    started = game.ok("clock +0")["now"]
+    started = game.must("clock +0")["now"]
     wait_for_collector(game, tools, db, len(queued))
-    game.ok("pause on")
-    game.ok("pause off")
+    game.must("pause on")
+    game.must("pause off")
     wait_for_collector(game, tools, db, len(queued) + 3)
     game.quit()
     summary = collector.stop()
@@ -249,16 +235,16 @@ def revenue_channel(pawlor, work):
     env["PAWLOR_TRACKING_URL"] = ""
     env["PAWLOR_INSTALL_URL"] = ""
     game = Game(pawlor, data_dir, env, "pelmo.log")
-    game.ok("tutorial skip")
-    game.ok("pause on")
-    game.ok("pause off")
+    game.must("tutorial skip")
+    game.must("pause on")
+    game.must("pause off")
     # The horn skill is offered after 40 s; its video is watched to the end.
-    game.ok("advance 41")
-    game.ok("ads watch")
-    game.ok("tap UIMainPanel/Skill/BtnSkill4_addPeople")
-    game.ok("tap UISkillPanel/Offset/BtnOkAD")
-    game.ok("advance 1")
-    af = game.ok("trackers appsflyer")["calls"]
+    game.must("advance 41")
+    game.must("ads watch")
+    game.must("tap UIMainPanel/Skill/BtnSkill4_addPeople")
+    game.must("tap UISkillPanel/Offset/BtnOkAD")
+    game.must("advance 1")
+    af = game.must("trackers appsflyer")["calls"]
     calls = [c["call"] for c in af]
     check(calls[:6] == ["setAppsFlyerKey", "setAppID", "initSDK", "setCollectIMEI", "setCollectAndroidID",
                         "setMinTimeBetweenSessions"], f"revenue channel start: {calls}")
@@ -270,7 +256,7 @@ def revenue_channel(pawlor, work):
         check(sent[1]["params"] == {"description": "Default", "ecpm": "0", "item_id": "1",
                                     "pid": "GetAdsRewardInSkill4Addpeople", "sdk_name": "desktop_sponsor",
                                     "type": "rewardedVideo"}, f"impression: {sent[1]['params']}")
-    check(game.ok("trackers facebook")["calls"] == [], "nothing goes to the social tracker on this channel")
+    check(game.must("trackers facebook")["calls"] == [], "nothing goes to the social tracker on this channel")
     game.quit()
     check(PELMO_KEY not in game.log_text(), "the revenue channel's key was logged")
 
