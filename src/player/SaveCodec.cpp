@@ -12,71 +12,25 @@ namespace {
 constexpr std::size_t kKeyLength = 24;
 constexpr std::size_t kIvLength = 8;
 
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
 const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 unsigned char* Bytes(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
-
-// Fetching the cipher and setting up a context with its key schedule cost more than
-// enciphering a record of a few kilobytes, and the game saves every few seconds with
-// the same key. So each thread keeps the fetched cipher and, for the last key used, one
-// context per direction; a call only sets the vector again.
-class CipherContexts {
-public:
-    ~CipherContexts() {
-        Drop();
-        EVP_CIPHER_free(m_cipher);
-    }
-
-    // A context ready to run over a new input, or null when OpenSSL refuses.
-    EVP_CIPHER_CTX* Ready(const SaveCipher& cipher, bool encrypt) {
-        if (!m_cipher) m_cipher = EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr);
-        if (!m_cipher) return nullptr;
-        if (cipher.key != m_key) {
-            Drop();
-            m_key = cipher.key;
-        }
-        EVP_CIPHER_CTX*& ctx = m_contexts[encrypt ? 1 : 0];
-        const bool fresh = ctx == nullptr;
-        if (fresh) ctx = EVP_CIPHER_CTX_new();
-        if (!ctx) return nullptr;
-        // A context set up before keeps its key schedule: only the vector is set again.
-        const int ok = fresh ? EVP_CipherInit_ex(ctx, m_cipher, nullptr, Bytes(cipher.key), Bytes(cipher.iv), encrypt)
-                             : EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, Bytes(cipher.iv), encrypt);
-        if (ok != 1) {
-            Forget(encrypt);
-            return nullptr;
-        }
-        return ctx;
-    }
-
-    // After a failed run: the next call starts from a new context.
-    void Forget(bool encrypt) {
-        EVP_CIPHER_CTX_free(m_contexts[encrypt ? 1 : 0]);
-        m_contexts[encrypt ? 1 : 0] = nullptr;
-    }
-
-private:
-    void Drop() {
-        Forget(false);
-        Forget(true);
-    }
-
-    EVP_CIPHER* m_cipher = nullptr;
-    std::string m_key;
-    EVP_CIPHER_CTX* m_contexts[2] = {nullptr, nullptr};  // decipher, encipher
-};
 
 // Runs Triple-DES CBC with PKCS #7 over `input`; nullopt when OpenSSL refuses (for
 // deciphering: wrong key or vector, or cipher text that is not whole blocks).
 std::optional<std::string> RunCipher(const SaveCipher& cipher, std::string_view input, bool encrypt) {
-    thread_local CipherContexts contexts;
-    EVP_CIPHER_CTX* ctx = contexts.Ready(cipher, encrypt);
+    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx) return std::nullopt;
+    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_cbc(), nullptr, Bytes(cipher.key), Bytes(cipher.iv),
+                          encrypt ? 1 : 0) != 1) {
+        return std::nullopt;
+    }
     std::string output(input.size() + EVP_MAX_BLOCK_LENGTH, '\0');
     int written = 0;
     int finalWritten = 0;
-    if (EVP_CipherUpdate(ctx, Bytes(output), &written, Bytes(input), static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx, Bytes(output) + written, &finalWritten) != 1) {
-        contexts.Forget(encrypt);
+    if (EVP_CipherUpdate(ctx.get(), Bytes(output), &written, Bytes(input), static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), Bytes(output) + written, &finalWritten) != 1) {
         return std::nullopt;
     }
     output.resize(static_cast<std::size_t>(written + finalWritten));
