@@ -13,6 +13,7 @@
 #include "shop/Entrance.h"
 #include "shop/Machine.h"
 #include "shop/PayRoomPoint.h"
+#include "shop/ServiceClock.h"
 #include "shop/ServiceTimeCache.h"
 #include "shop/ShopMath.h"
 #include "shop/WayPointManager.h"
@@ -20,7 +21,7 @@
 #include <cstdlib>
 
 Customer::Customer() = default;
-Customer::~Customer() = default;
+Customer::~Customer() { ServiceClock::Shared().Release(*this); }
 
 std::unique_ptr<Component> Customer::Clone() const {
     // A copy of the settings only; the copy builds its own state machine on its first visit.
@@ -38,7 +39,7 @@ void Customer::LineUp(const std::string& id, Entrance& entrance, int entranceLin
     m_entrance = &entrance;
     GetNode()->SetActive(true);
     EntranceLineId = entranceLineId;
-    SetUpdateAsleep(false);
+    Wake();
     // The late step only ever turns the camera toward the first customer of the line.
     SetLateUpdateAsleep(EntranceLineId != 0);
     TargetMachine = nullptr;
@@ -50,7 +51,7 @@ void Customer::LineUp(const std::string& id, Entrance& entrance, int entranceLin
 }
 
 void Customer::EnterToPay(PayRoomPoint& target, int payPointLineId) {
-    SetUpdateAsleep(false);
+    Wake();
     m_payRoomPoint = &target;
     PayPointLineId = payPointLineId;
     target.Register(*this);
@@ -60,7 +61,7 @@ void Customer::EnterToPay(PayRoomPoint& target, int payPointLineId) {
 }
 
 void Customer::EnterRoom(int roomId, Machine& targetMachine, bool m_isReverse) {
-    SetUpdateAsleep(false);
+    Wake();
     RoomId = roomId;
     TargetMachine = &targetMachine;
     targetMachine.EnterCustomer(*this);
@@ -76,7 +77,7 @@ void Customer::EnterRoom(int roomId, Machine& targetMachine, bool m_isReverse) {
 }
 
 void Customer::LevelRoom(const std::vector<Vector3>& route) {
-    SetUpdateAsleep(false);
+    Wake();
     if (TargetMachine) TargetMachine->LeaveCustomer();
     LeaveTheRoom& leave = m_customerBehaviour->GetLeaveTheRoom();
     leave.m_pathNodes.assign(route.begin(), route.end());
@@ -96,7 +97,7 @@ void Customer::LeaveRoomNow() {
 }
 
 void Customer::ReturnToPool() {
-    SetUpdateAsleep(false);
+    Wake();
     if (m_entrance) m_entrance->GiveBack(*this);
     else GetNode()->SetActive(false);
 }
@@ -140,7 +141,7 @@ const std::string& Customer::AnimName() const {
 void Customer::SetAnimatorController(AnimatorControllerType type) {
     if (type == m_curAnimatorControllerType) return;
     m_curAnimatorControllerType = type;
-    SetUpdateAsleep(false);
+    Wake();
     Animator* animator = FindAnimator();
     static const std::string kIdle = "idle", kRun = "run", kSidle = "sidle";
     const std::string* state = &kIdle;
@@ -170,14 +171,31 @@ float Customer::PlaySpeed() const {
     return t > 0.0f ? 2.0f / (t / 10.0f) : 1.0f;
 }
 
+void Customer::Wake() {
+    ServiceClock::Shared().Release(*this);
+    SetUpdateAsleep(false);
+}
+
+void Customer::OnDisable() { Wake(); }
+
 void Customer::Update() {
     if (!m_behaviourStop && m_customerBehaviour) m_customerBehaviour->Behave();
     if (!GetNode()->ActiveInHierarchy()) return;  // went back to the pool this frame
-    if (Animator* animator = FindAnimator()) {
-        animator->SetSpeed(m_curAnimatorControllerType == AnimatorControllerType::Play ? PlaySpeed() : 1.0f);
+    const bool play = m_curAnimatorControllerType == AnimatorControllerType::Play;
+    if (Animator* animator = FindAnimator()) animator->SetSpeed(play ? PlaySpeed() : 1.0f);
+    // Until the line moves up, or the service or the stand after it ends, the same frame
+    // would come again and again: nothing to do but count the service's time.
+    if (play && IsBeingServed()) {
+        PlayInRoom& service = m_customerBehaviour->GetPlayInRoom();
+        if (ServiceClock::Shared().Hold(*this, service.curTime, service.m_needPlayTime)) return;
     }
-    // Until the line moves up, the same frame would come again and again: nothing to do.
-    SetUpdateAsleep(StandsInLine());
+    SetUpdateAsleep(StandsInLine() || (m_behaviourStop && !play));
+}
+
+bool Customer::IsBeingServed() const {
+    if (m_behaviourStop || !m_customerBehaviour || !TargetMachine) return false;
+    const PlayInRoom& service = m_customerBehaviour->GetPlayInRoom();
+    return m_customerBehaviour->Current() == &service && service.IsServing();
 }
 
 bool Customer::StandsInLine() const {

@@ -48,6 +48,9 @@ public:
     void EnterRoom(int roomId, Machine& targetMachine, bool m_isReverse);
     void LevelRoom(const std::vector<Vector3>& route);
     void NoBehaviour() { m_behaviourStop = true; }
+    // Runs Update again from the next turn (a new road, a line moving up), taking the
+    // customer back from the service clock if it counted for it.
+    void Wake();
     void PlayComplete();
     void PayComplete(PayRoomPoint& prp);
     void SetAnimatorController(AnimatorControllerType type);
@@ -63,6 +66,7 @@ public:
 protected:
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
 private:
     Animator* FindAnimator();
@@ -70,6 +74,8 @@ private:
     // pose: its Update sleeps until the line wakes it (its head moved on, the door line was
     // reset) or its own road changes.
     bool StandsInLine() const;
+    // At its station, the service begun and not yet over: the service clock may count for it.
+    bool IsBeingServed() const;
     float PlaySpeed() const;
 
     int m_idNumber = 0;

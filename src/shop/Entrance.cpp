@@ -147,7 +147,7 @@ void Entrance::EnterToPay() {
 }
 
 void Entrance::WakeLine() {
-    for (Customer* customer : m_customerQueue) customer->SetUpdateAsleep(false);
+    for (Customer* customer : m_customerQueue) customer->Wake();
 }
 
 void Entrance::EnterRoom(PayRoomPoint& payPoint) {

@@ -29,7 +29,7 @@ void PayRoomPoint::EnterRoom(int roomId, Machine& targetMachine) {
     head->EnterRoom(roomId, targetMachine, m_isReverse);
     ++m_doneCount;
     // Every place of the counter's line moved up: the customers standing in it look again.
-    for (Customer* customer : m_customerQueue) customer->SetUpdateAsleep(false);
+    for (Customer* customer : m_customerQueue) customer->Wake();
 }
 
 Node* PayRoomPoint::ModelInstance() const {

@@ -19,6 +19,8 @@ public:
     bool m_isStarted = false;
 
     void BeginService();
+    // Arrived at the station and served there, the service not yet over.
+    bool IsServing() const { return m_isArrive && m_isStarted; }
 
 protected:
     AnimatorControllerType PlayMovingActionType() const override { return AnimatorControllerType::Run; }

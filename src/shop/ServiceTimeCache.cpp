@@ -37,16 +37,19 @@ int ServiceTimeCache::EfficiencyCardLevel(int roomId) {
     return card->Level;
 }
 
-float ServiceTimeCache::AnimationTimeAll(int roomId, int customerId, const std::string& customerKey) {
-    if (roomId < 1 || roomId > kRooms || customerId < 0) return CardManager::instance().GetAnimationTimeAll(roomId, customerKey);
+ServiceTimeCache::Tempo ServiceTimeCache::TempoOf(int roomId) {
     UserDataManager& user = UserDataManager::instance();
     const auto& rooms = user.RoomDatas();
-    const int speedLv = roomId <= static_cast<int>(rooms.size()) ? rooms[roomId - 1].main_speed_lv : 0;
-    const float skill = user.SpeedSkillBuff;
-    const int cardLevel = EfficiencyCardLevel(roomId);
+    const int speedLv = roomId >= 1 && roomId <= static_cast<int>(rooms.size()) ? rooms[roomId - 1].main_speed_lv : 0;
+    return Tempo{speedLv, user.SpeedSkillBuff, EfficiencyCardLevel(roomId)};
+}
+
+float ServiceTimeCache::AnimationTimeAll(int roomId, int customerId, const std::string& customerKey) {
+    if (roomId < 1 || roomId > kRooms || customerId < 0) return CardManager::instance().GetAnimationTimeAll(roomId, customerKey);
+    const Tempo tempo = TempoOf(roomId);
     Entry& e = m_entries[static_cast<std::size_t>((roomId - 1) * kSlots + customerId % kSlots)];
-    if (!e.valid || e.customerId != customerId || e.speedLv != speedLv || e.speedSkill != skill || e.cardLevel != cardLevel) {
-        e = Entry{true, customerId, speedLv, skill, cardLevel, CardManager::instance().GetAnimationTimeAll(roomId, customerKey)};
+    if (!e.valid || e.customerId != customerId || !(e.tempo == tempo)) {
+        e = Entry{true, customerId, tempo, CardManager::instance().GetAnimationTimeAll(roomId, customerKey)};
     }
     return e.value;
 }

@@ -10,6 +10,16 @@ class ServiceTimeCache {
 public:
     static ServiceTimeCache& Shared();
 
+    // What a room's service times depend on besides the customer's type: while it stays
+    // the same, so do they.
+    struct Tempo {
+        int speedLv = 0;
+        float speedSkill = 0;
+        int cardLevel = 0;
+        bool operator==(const Tempo&) const = default;
+    };
+    static Tempo TempoOf(int roomId);
+
     // CardManager::GetAnimationTimeAll for the room and customer type.
     float AnimationTimeAll(int roomId, int customerId, const std::string& customerKey);
     // One tenth of it: one animation cycle.
@@ -25,9 +35,7 @@ private:
     struct Entry {
         bool valid = false;
         int customerId = 0;
-        int speedLv = 0;
-        float speedSkill = 0;
-        int cardLevel = 0;
+        Tempo tempo;
         float value = 0;
     };
     static int EfficiencyCardLevel(int roomId);

@@ -1,7 +1,9 @@
 #include "config/FluidTemplate.h"
+#include "engine/scene/Animator.h"
 #include "engine/scene/Camera.h"
 #include "progression/CardBuff.h"
 #include "player/CoinManager.h"
+#include "shop/ServiceClock.h"
 #include "shop/ShopState.h"
 #include "shop/ShopTestSupport.h"
 #include "support/LogCapture.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -376,6 +379,77 @@ TEST_F(ShopFlowTest, TheCountersLineRestsBehindThePayerAndMovesUp) {
         EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), counter->GetTargetPos(c->PayPointLineId)), 1e-4f);
         EXPECT_EQ(c->UpdateAsleep(), c->PayPointLineId != counter->m_doneCount);
     }
+}
+
+// Served at a station, a customer sleeps while the service clock adds the frames' time for
+// it; it is still paid in the very frame its own sum of frame times reaches the service
+// time, wakes for one frame whenever the service's tempo changes (to set the new animation
+// speeds), and rests through the stand after the service until it walks out.
+TEST_F(ShopFlowTest, AServedCustomerRestsAndIsPaidInTheFrameItsServiceEnds) {
+    const float dt = 1.0f / 60.0f;
+    map->Init();
+    ASSERT_TRUE(RunUntil([&] { return entrance().m_createCount == 1; }, 2.0f));
+    Timer::DestroyTimer(Entrance::kCreateTimer);  // this customer alone
+    Customer* c = Customers().at(0);
+    PlayInRoom& play = c->m_customerBehaviour->GetPlayInRoom();
+    ServiceClock& clock = ServiceClock::Shared();
+    ASSERT_TRUE(RunUntil([&] { return clock.Holds(*c); }, 30.0f, dt));
+    EXPECT_TRUE(c->UpdateAsleep());
+    const auto expectedSpeed = [&] { return 2.0f / (ServiceTimeCache::Shared().AnimationTimeAll(c->RoomId, c->IdNumber(), c->Id) / 10.0f); };
+    ASSERT_NE(c->m_animator, nullptr);
+    EXPECT_EQ(c->m_animator->Speed(), expectedSpeed());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } tempoChanges[] = {
+        {"speed skill", [&] { user().SpeedSkillBuff = 2.0f; }},
+        {"room speed level", [&] { user().RoomDatas()[static_cast<std::size_t>(c->RoomId - 1)].main_speed_lv += 2; }},
+    };
+    for (const auto& t : tempoChanges) {
+        SCOPED_TRACE(t.what);
+        const float before = c->m_animator->Speed();
+        t.change();
+        Frame(dt);
+        EXPECT_NE(c->m_animator->Speed(), before);
+        EXPECT_EQ(c->m_animator->Speed(), expectedSpeed());
+        EXPECT_TRUE(clock.Holds(*c)) << "asleep again after its one frame";
+    }
+
+    // The frames the customer's own sum takes from here to the service time.
+    clock.Release(*c);  // writes the time counted so far back
+    int frames = 0;
+    for (float t = play.curTime; !(play.m_needPlayTime <= t); t += dt) ++frames;
+    ASSERT_GT(frames, 2);
+    c->Wake();
+    const int served = user().GoneCustomerCount();
+    for (int i = 1; i < frames; ++i) Frame(dt);
+    EXPECT_EQ(user().GoneCustomerCount(), served) << "not paid a frame early";
+    EXPECT_TRUE(clock.Holds(*c));
+    Frame(dt);
+    EXPECT_EQ(user().GoneCustomerCount(), served + 1);
+    EXPECT_FALSE(clock.Holds(*c));
+
+    Frame(dt);
+    EXPECT_TRUE(c->UpdateAsleep()) << "standing after the service";
+    ASSERT_TRUE(RunUntil([&] { return std::string(c->BehaviourName()) == "LeaveTheRoom"; }, 2.0f, dt));
+    EXPECT_FALSE(c->UpdateAsleep());
+}
+
+// A customer the clock counts for and that goes back to the pool (the entrance starts
+// again) is let go: it neither sleeps on nor is counted for.
+TEST_F(ShopFlowTest, AServedCustomerSentBackToThePoolIsLetGo) {
+    map->Init();
+    ASSERT_TRUE(RunUntil([&] { return entrance().m_createCount == 1; }, 2.0f));
+    Timer::DestroyTimer(Entrance::kCreateTimer);
+    Customer* c = Customers().at(0);
+    ASSERT_TRUE(RunUntil([&] { return ServiceClock::Shared().Holds(*c); }, 30.0f));
+    map->Init();
+    EXPECT_FALSE(c->GetNode()->ActiveSelf());
+    EXPECT_FALSE(ServiceClock::Shared().Holds(*c));
+    EXPECT_FALSE(c->UpdateAsleep());
+    Run(1.0f);
+    EXPECT_FALSE(ServiceClock::Shared().Holds(*c));
 }
 
 }  // namespace

@@ -300,8 +300,46 @@ bool SceneManager::IsRunnable(const Behaviour& b) const {
 // Each pass walks its selection of the registry (enabled, awake, with a step of that kind)
 // in slot order; a behaviour woken, put to sleep, enabled or disabled during the pass is
 // seen at its turn, as a walk over every slot would see it.
+void SceneManager::SetUpdatePassStep(const void* owner, std::function<void()> step) {
+    for (PassStep& s : m_passSteps) {
+        if (s.owner == owner) {
+            s.step = std::move(step);
+            return;
+        }
+    }
+    m_passSteps.push_back({owner, std::move(step)});
+}
+
+void SceneManager::RemoveUpdatePassStep(const void* owner) {
+    for (PassStep& s : m_passSteps) {
+        if (s.owner == owner) s = {nullptr, nullptr};  // the list may be walked right now
+    }
+}
+
+bool SceneManager::HasUpdatePassStep(const void* owner) const {
+    return std::any_of(m_passSteps.begin(), m_passSteps.end(), [owner](const PassStep& s) { return s.owner == owner; });
+}
+
+void SceneManager::RunUpdatePassSteps() {
+    // By index: a step may add steps (they run from the next pass) or remove them.
+    const std::size_t count = m_passSteps.size();
+    for (std::size_t i = 0; i < count && i < m_passSteps.size(); ++i) {
+        if (!m_passSteps[i].step) continue;
+        const std::function<void()> step = m_passSteps[i].step;  // may replace itself
+        try {
+            step();
+        } catch (const std::exception& e) {
+            Debuger::LogError(std::string("a step at the start of the update pass failed: ") + e.what());
+        } catch (...) {
+            Debuger::LogError("a step at the start of the update pass failed");
+        }
+    }
+    std::erase_if(m_passSteps, [](const PassStep& s) { return !s.step; });
+}
+
 void SceneManager::Update() {
     CallbackScope scope(*this);
+    if (!m_passSteps.empty()) RunUpdatePassSteps();
     const std::size_t count = m_behaviours.Size();  // later additions wait for the next frame
     SlotList<Behaviour>::Cursor cursor;
     for (std::size_t i; (i = m_behaviours.Next(kUpdateSelection, cursor)) < count;) {

@@ -71,6 +71,13 @@ public:
 
     // --- frame passes ---
     void Update();
+    // A step run at the start of every Update pass, before any behaviour's Update: a clock
+    // that counts for sleeping behaviours and wakes each in time for its turn in the pass.
+    // Keyed by its owner; setting a key again replaces its step. Steps run in the order
+    // their keys were first set; one may remove itself or another while they run.
+    void SetUpdatePassStep(const void* owner, std::function<void()> step);
+    void RemoveUpdatePassStep(const void* owner);
+    bool HasUpdatePassStep(const void* owner) const;
     void LateUpdate();
     // Runs deferred destructions and a deferred scene load.
     void EndOfFrame();
@@ -123,6 +130,7 @@ private:
     Node* CloneTree(const Node& original, Node* parent);
     void LoadSceneNow(const std::string& name);
     bool IsRunnable(const Behaviour& b) const;
+    void RunUpdatePassSteps();
     void Call(Behaviour& b, void (Behaviour::*hook)(), const char* hookName);
     template <typename Invoke>
     void SendToRunnable(const char* messageName, Invoke invoke);
@@ -131,6 +139,11 @@ private:
     SlotList<Behaviour> m_behaviours;
     SlotList<BoxCollider> m_colliders;
     SlotList<Camera> m_cameras;
+    struct PassStep {
+        const void* owner;
+        std::function<void()> step;
+    };
+    std::vector<PassStep> m_passSteps;
     std::vector<std::weak_ptr<Node>> m_destroyQueue;
     std::vector<std::weak_ptr<Node>> m_destroyBatch;
     std::map<std::string, SceneBuilder, std::less<>> m_scenes;

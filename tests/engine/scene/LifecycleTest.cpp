@@ -412,3 +412,32 @@ TEST(LifecycleTest, SleepWakeAndEnableDuringAPassAreSeenAtTheirTurn) {
     EXPECT_THAT(j, ElementsAre("a.Update", "b.Update", "c.Update", "d.Update", "e.Update", "a.LateUpdate",
                                "c.LateUpdate", "d.LateUpdate", "e.LateUpdate"));
 }
+
+// Steps set for the start of the update pass run before every behaviour, in the order they
+// were first set: a behaviour one of them wakes runs in that very pass, wherever it stands
+// in the order. A step may remove itself; a replaced one runs its new form from then on.
+TEST(LifecycleTest, PassStartStepsRunBeforeEveryBehaviourAndCanWakeOne) {
+    Journal j;
+    SceneManager scene;
+    Recorder* a = scene.CreateNode("a")->AddComponent<Recorder>(j, "a");
+    Recorder* b = scene.CreateNode("b")->AddComponent<Recorder>(j, "b");
+    RunFrame(scene);
+    a->SetUpdateAsleep(true);
+    int firstKey = 0, secondKey = 0;
+    scene.SetUpdatePassStep(&firstKey, [&] {
+        j.push_back("first");
+        a->SetUpdateAsleep(false);
+    });
+    scene.SetUpdatePassStep(&secondKey, [&] {
+        j.push_back("second");
+        scene.RemoveUpdatePassStep(&secondKey);
+    });
+    j.clear();
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("first", "second", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
+    EXPECT_FALSE(scene.HasUpdatePassStep(&secondKey));
+    scene.SetUpdatePassStep(&firstKey, [&] { j.push_back("first again"); });
+    j.clear();
+    RunFrame(scene);
+    EXPECT_THAT(j, ElementsAre("first again", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
+}

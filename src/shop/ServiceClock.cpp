@@ -1,0 +1,77 @@
+#include "shop/ServiceClock.h"
+
+#include "engine/core/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "shop/Customer.h"
+
+#include <array>
+#include <optional>
+
+ServiceClock& ServiceClock::Shared() {
+    static ServiceClock clock;
+    return clock;
+}
+
+bool ServiceClock::Hold(Customer& customer, float& serviceTime, float needTime) {
+    Release(customer);
+    if (customer.RoomId < 1 || customer.RoomId > kRooms || !customer.GetNode()) return false;
+    SceneManager& scene = customer.GetNode()->Scene();
+    m_held.push_back(Held{&customer, &scene, &serviceTime, serviceTime, needTime, customer.RoomId,
+                          ServiceTimeCache::TempoOf(customer.RoomId), scene.TreeVersion()});
+    if (!scene.HasUpdatePassStep(this)) scene.SetUpdatePassStep(this, [this, &scene] { Step(scene); });
+    customer.SetUpdateAsleep(true);
+    return true;
+}
+
+bool ServiceClock::Release(const Customer& customer) {
+    for (std::size_t i = 0; i < m_held.size(); ++i) {
+        if (m_held[i].customer != &customer) continue;
+        *m_held[i].serviceTime = m_held[i].time;
+        m_held[i] = m_held.back();
+        m_held.pop_back();
+        return true;
+    }
+    return false;
+}
+
+bool ServiceClock::Holds(const Customer& customer) const {
+    for (const Held& h : m_held) {
+        if (h.customer == &customer) return true;
+    }
+    return false;
+}
+
+void ServiceClock::Wake(std::size_t index) {
+    Held held = m_held[index];
+    m_held[index] = m_held.back();
+    m_held.pop_back();
+    *held.serviceTime = held.time;
+    held.customer->SetUpdateAsleep(false);
+}
+
+void ServiceClock::Step(SceneManager& scene) {
+    if (m_held.empty()) return;
+    // The tempo of a room is read once per pass, however many of its customers are held.
+    std::array<std::optional<ServiceTimeCache::Tempo>, kRooms + 1> tempos{};
+    const unsigned tree = scene.TreeVersion();
+    const float dt = Time::deltaTime;
+    for (std::size_t i = m_held.size(); i-- > 0;) {
+        Held& h = m_held[i];
+        if (h.scene != &scene) continue;
+        auto& tempo = tempos[static_cast<std::size_t>(h.roomId)];
+        if (!tempo) tempo = ServiceTimeCache::TempoOf(h.roomId);
+        if (h.treeVersion != tree || !(h.tempo == *tempo)) {
+            Wake(i);  // its own Update sets things right and adds this frame's time
+            continue;
+        }
+        // The customer's own sum and test, one frame ahead: the frame that reaches the need
+        // is left to the customer, which ends its service in it.
+        const float next = h.time + dt;
+        if (h.need <= next) {
+            Wake(i);
+        } else {
+            h.time = next;
+        }
+    }
+}
