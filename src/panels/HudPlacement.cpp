@@ -60,17 +60,27 @@ bool StillAt(const UiNode& widget, Vector2 placed) {
 }  // namespace
 
 bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo) {
+    const std::optional<View> sight = SightNow();
+    if (!sight) return false;
+    PlaceOver(widget, followed, offset, memo, *sight);
+    return true;
+}
+
+std::optional<HudPlacement::View> HudPlacement::SightNow() {
     Camera* camera = SceneCamera();
-    if (!camera) return false;
-    const UiCanvasScaler& scaler = PanelManager::Instance().Scaler();
+    if (!camera) return std::nullopt;
+    return ViewOf({}, *camera, PanelManager::Instance().Scaler());
+}
+
+void HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo, const View& sight) {
     Memo now;
     now.valid = true;
-    now.view = ViewOf(followed.Position() + offset, *camera, scaler);
-    if (memo.valid && SameView(now.view, memo.view) && StillAt(widget, memo.placed)) return true;
-    if (!PlaceOver(widget, followed, offset)) return false;
+    now.view = sight;
+    now.view.target = followed.Position() + offset;
+    if (memo.valid && SameView(now.view, memo.view) && StillAt(widget, memo.placed)) return;
+    if (!PlaceOver(widget, followed, offset)) return;
     now.placed = widget.LocalPosition();
     memo = now;
-    return true;
 }
 
 namespace {

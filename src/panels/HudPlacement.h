@@ -7,6 +7,8 @@
 #include "engine/scene/Vector3.h"
 #include "engine/ui/UiNode.h"
 
+#include <optional>
+
 class Node;
 
 class HudPlacement {
@@ -33,6 +35,12 @@ public:
         Vector2 placed;  // the widget's local position as placed
     };
     static bool PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo);
+
+    // How the scene is seen now (the camera and the window: a View without its target),
+    // read once for many widgets placed in one go; nullopt without a scene camera.
+    static std::optional<View> SightNow();
+    // As the Memo form above, with the camera and window taken from `sight`.
+    static void PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo, const View& sight);
 
     // What the last placement read, to the bit: the point, the camera, the window and the
     // layouts of the widget and its ancestors. When all of it is found again, that placement

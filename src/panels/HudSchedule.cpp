@@ -26,11 +26,16 @@ void HudSchedule::End() {
     Node().SetActive(false);
 }
 
-void HudSchedule::Update() {
+void HudSchedule::Update() { Step(); }
+
+void HudSchedule::Step(const HudPlacement::View* sight) {
     if (m_allTime <= 0.0f) return;
     // Single-threaded: a followed node not yet expired is alive for this call, and checking
     // spares the per-frame reference count of a lock.
-    if (m_follow && !m_followTrs.expired()) HudPlacement::PlaceOver(Node(), *m_follow, {}, m_placement);
+    if (m_follow && !m_followTrs.expired()) {
+        if (sight) HudPlacement::PlaceOver(Node(), *m_follow, {}, m_placement, *sight);
+        else HudPlacement::PlaceOver(Node(), *m_follow, {}, m_placement);
+    }
     m_curTime += Time::deltaTime;
     if (value) value->SetFillAmount(m_curTime / m_allTime);
     if (m_allTime <= m_curTime) End();

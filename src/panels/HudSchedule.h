@@ -26,6 +26,12 @@ public:
 
     void Awake() override;
     void Update() override;
+    // One frame of the ring: follow the node, fill, end when the time is up. Its Update
+    // does it, unless whoever began it steps it instead (the HUD panel steps all its
+    // rings in one go, reading how the scene is seen once) and put the Update to sleep.
+    void Step(const HudPlacement::View* sight = nullptr);
+    // Whoever steps the ring puts its Update to sleep, and wakes it when it stops.
+    void SetStepped(bool stepped) { SetUpdateAsleep(stepped); }
     std::unique_ptr<UiComponent> Clone() const override { return std::make_unique<HudSchedule>(); }
 
     UiImage* value = nullptr;

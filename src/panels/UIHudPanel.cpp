@@ -109,12 +109,25 @@ void UIHudPanel::OnClose() {
     EventMgr::Unregister(EventUtil::onClearMachineHud_HP, this, &UIHudPanel::OnClearMachineHud);
     EventMgr::Unregister(EventUtil::onShowHudHP, this, &UIHudPanel::ShowHudHP);
     EventMgr::Unregister(EventUtil::onHitHudHpOwner, this, &UIHudPanel::OnHitHudHpOwner);
+    for (HudSchedule* ring : m_scheduleHuds) ring->SetStepped(false);  // on their own again
     m_scheduleHuds.clear();
     m_scheduleHps.clear();
 }
 
-// Rings end themselves: the list lets go of them in the frame they finish.
-void UIHudPanel::Update() { DropFinished(m_scheduleHuds); }
+// Rings end themselves: the list lets go of them in the frame after they finish. The
+// running rings are stepped here, in the order they began (their order under
+// ParentSchedule too), and sleep in the tree walk: a busy shop has a ring over every
+// working station, and the walk over them cost more than their steps.
+void UIHudPanel::Update() {
+    DropFinished(m_scheduleHuds);
+    if (m_scheduleHuds.empty()) return;
+    const std::optional<HudPlacement::View> sight = HudPlacement::SightNow();
+    const std::size_t count = m_scheduleHuds.size();
+    for (std::size_t i = 0; i < count && i < m_scheduleHuds.size(); ++i) {
+        HudSchedule* ring = m_scheduleHuds[i];
+        if (ring->Node().ActiveInHierarchy()) ring->Step(sight ? &*sight : nullptr);
+    }
+}
 
 UiNode* UIHudPanel::Place(UiNode* parent, UiNode* templ, Node* obj, float scale) {
     if (!parent || !templ) return nullptr;
@@ -144,6 +157,7 @@ void UIHudPanel::ShowHudSchedule(Node* obj, float time) {
     auto* ring = widget ? widget->GetComponent<HudSchedule>() : nullptr;
     if (!ring) return;
     ring->Begin(time, obj);
+    ring->SetStepped(ring->IsRunning());  // stepped by Update above
     if (ring->IsRunning()) m_scheduleHuds.push_back(ring);
 }
 

@@ -331,3 +331,33 @@ TEST_F(HudPanel, ALastHitWhoseReportClearsEveryBarIsSafe) {
     EXPECT_TRUE(hud->ScheduleHps().empty());
     EXPECT_EQ(ActiveCount("ParentHP"), 0);
 }
+
+namespace {
+
+// The panel steps its rings itself; a ring begun by anyone else steps itself in the tree
+// walk. Both fill to the same bits, stand at the same place and end in the same frame.
+TEST_F(HudPanel, RingsSteppedByThePanelRunAsARingSteppingItself) {
+    ::Node* machine = SceneNode("Machine", {0.7f, -0.3f, 10.0f});
+    const float time = 1.3f;
+    EventMgr::Notify(EventUtil::onShowHudSchedule, machine, time);
+    UiNode* stepped = Container("ParentSchedule")->GetChild(0);
+    auto copy = Node(kPanel + "/Templates/Hud_schedule")->Clone();
+    UiNode* alone = Container("ParentSchedule")->AddChild(std::move(copy));
+    alone->SetActive(true);
+    alone->Layout().localScale = stepped->Layout().localScale;
+    alone->GetComponent<HudSchedule>()->Begin(time, machine);
+    const auto fill = [](UiNode* ring) { return ring->GetComponent<HudSchedule>()->Fill(); };
+    int frames = 0;
+    while (stepped->ActiveSelf() && frames < 1000) {
+        ScaledFrame(1.0f / 60.0f);
+        ++frames;
+        const float a = fill(stepped), b = fill(alone);
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "frame " << frames;
+        ASSERT_EQ(Pivot(stepped), Pivot(alone)) << "frame " << frames;
+        ASSERT_EQ(stepped->ActiveSelf(), alone->ActiveSelf()) << "frame " << frames;
+    }
+    EXPECT_GT(frames, 70);
+    EXPECT_LT(frames, 85);
+}
+
+}  // namespace
