@@ -114,19 +114,26 @@ void UIHudPanel::OnClose() {
     m_scheduleHps.clear();
 }
 
-// Rings end themselves: the list lets go of them in the frame after they finish. The
-// running rings are stepped here, in the order they began (their order under
+// The running rings are stepped here, in the order they began (their order under
 // ParentSchedule too), and sleep in the tree walk: a busy shop has a ring over every
-// working station, and the walk over them cost more than their steps.
+// working station, and the walk over them cost more than their steps. As when the walk
+// stepped them, this comes after the walk of the panel's tree, and a ring that ended in its
+// step leaves the list in the same frame.
 void UIHudPanel::Update() {
-    DropFinished(m_scheduleHuds);
-    if (m_scheduleHuds.empty()) return;
-    const std::optional<HudPlacement::View> sight = HudPlacement::SightNow();
-    const std::size_t count = m_scheduleHuds.size();
-    for (std::size_t i = 0; i < count && i < m_scheduleHuds.size(); ++i) {
-        HudSchedule* ring = m_scheduleHuds[i];
-        if (ring->Node().ActiveInHierarchy()) ring->Step(sight ? &*sight : nullptr);
+    if (!m_scheduleHuds.empty()) {
+        const std::optional<HudPlacement::View> sight = HudPlacement::SightNow();
+        // The walk of this panel's tree reaches a ring in the container when both are
+        // active: that is checked without climbing the tree for every ring.
+        const bool containerShown = ParentSchedule && ParentSchedule->ActiveSelf() && ParentSchedule->Parent() == &Root();
+        const std::size_t count = m_scheduleHuds.size();
+        for (std::size_t i = 0; i < count && i < m_scheduleHuds.size(); ++i) {
+            HudSchedule* ring = m_scheduleHuds[i];
+            const UiNode& node = ring->Node();
+            const bool shown = node.Parent() == ParentSchedule && containerShown ? node.ActiveSelf() : node.ActiveInHierarchy();
+            if (shown) ring->Step(sight ? &*sight : nullptr);
+        }
     }
+    DropFinished(m_scheduleHuds);
 }
 
 UiNode* UIHudPanel::Place(UiNode* parent, UiNode* templ, Node* obj, float scale) {

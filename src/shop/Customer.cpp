@@ -128,6 +128,16 @@ void Customer::PayComplete(PayRoomPoint& prp) {
     Debuger::Log("PayComplete");
 }
 
+void Customer::SetAnimatorSpeed(float speed) {
+    // Only the customer sets its animator's speed: what it set last is what the animator has.
+    if (m_animatorSpeedSet && speed == m_animatorSpeed) return;
+    Animator* animator = FindAnimator();
+    if (!animator) return;
+    animator->SetSpeed(speed);
+    m_animatorSpeed = speed;
+    m_animatorSpeedSet = true;
+}
+
 Animator* Customer::FindAnimator() {
     if (!m_animator) m_animator = GetNode()->GetComponentInChildren<Animator>(true);
     return m_animator;
@@ -161,7 +171,7 @@ void Customer::SetAnimatorController(AnimatorControllerType type) {
         case AnimatorControllerType::Win: state = &kSidle; break;
     }
     if (animator) {
-        animator->SetSpeed(1.0f);
+        SetAnimatorSpeed(1.0f);
         animator->Play(*state);
     }
 }
@@ -182,7 +192,7 @@ void Customer::Update() {
     if (!m_behaviourStop && m_customerBehaviour) m_customerBehaviour->Behave();
     if (!GetNode()->ActiveInHierarchy()) return;  // went back to the pool this frame
     const bool play = m_curAnimatorControllerType == AnimatorControllerType::Play;
-    if (Animator* animator = FindAnimator()) animator->SetSpeed(play ? PlaySpeed() : 1.0f);
+    SetAnimatorSpeed(play ? PlaySpeed() : 1.0f);
     // Until the line moves up, or the service or the stand after it ends, the same frame
     // would come again and again: nothing to do but count the service's time.
     if (play && IsBeingServed()) {

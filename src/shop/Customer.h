@@ -70,6 +70,8 @@ protected:
 
 private:
     Animator* FindAnimator();
+    // The animator's speed, set only when it changes (a walking customer asks every frame).
+    void SetAnimatorSpeed(float speed);
     // At its place behind the head of the door line or of a counter's line, in the idle
     // pose: its Update sleeps until the line wakes it (its head moved on, the door line was
     // reset) or its own road changes.
@@ -79,6 +81,8 @@ private:
     float PlaySpeed() const;
 
     int m_idNumber = 0;
+    float m_animatorSpeed = 1.0f;
+    bool m_animatorSpeedSet = false;
     int m_visit = 0;
     std::vector<Vector3> m_routeScratch;
 };

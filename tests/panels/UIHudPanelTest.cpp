@@ -335,7 +335,8 @@ TEST_F(HudPanel, ALastHitWhoseReportClearsEveryBarIsSafe) {
 namespace {
 
 // The panel steps its rings itself; a ring begun by anyone else steps itself in the tree
-// walk. Both fill to the same bits, stand at the same place and end in the same frame.
+// walk. Both fill to the same bits, stand at the same place and end in the same frame, in
+// which the panel's list lets go of its ring.
 TEST_F(HudPanel, RingsSteppedByThePanelRunAsARingSteppingItself) {
     ::Node* machine = SceneNode("Machine", {0.7f, -0.3f, 10.0f});
     const float time = 1.3f;
@@ -358,6 +359,7 @@ TEST_F(HudPanel, RingsSteppedByThePanelRunAsARingSteppingItself) {
     }
     EXPECT_GT(frames, 70);
     EXPECT_LT(frames, 85);
+    EXPECT_TRUE(hud->ScheduleHuds().empty()) << "let go in the frame it ended";
 }
 
 }  // namespace

@@ -165,16 +165,30 @@ private:
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
-    SceneManager* m_scene;
-    std::string m_name;
+    // The fields a frame reads of every moving or running node come first, to share a
+    // cache line or two: the frame passes, positions and activity checks of a hundred
+    // customers a frame mostly wait on memory.
     Node* m_parent = nullptr;
+    mutable Vector3 m_worldPosition;
+    mutable bool m_worldPositionKept = false;
+    mutable bool m_worldRotationKept = false;
+    mutable signed char m_worldFrame = -1;  // IsWorldFrame: -1 not known, 0 no, 1 yes
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
+    bool m_destroyRequested = false;  // Destroy() was called on this very node
+    bool m_destroyPending = false;    // ... on it or on an ancestor
+    bool m_destroying = false;        // being torn down right now
+    bool m_keepOnLoad = false;
+    Vector3 m_localPosition;
+    int m_layer = 0;
+    Quaternion m_localRotation;
+    mutable Quaternion m_worldRotation;
+    Vector3 m_localScale = Vector3::One();
+    unsigned m_childrenVersion = 0;  // bumped on every change of m_children
     std::vector<std::shared_ptr<Node>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    Vector3 m_localPosition;
-    Quaternion m_localRotation;
-    Vector3 m_localScale = Vector3::One();
-    mutable Vector3 m_worldPosition;
-    mutable Quaternion m_worldRotation;
+    SceneManager* m_scene;
+    std::string m_name;
     // Inverses of the local and the world rotation, each kept with the exact bits of the
     // rotation it was made from, so that no change can be missed.
     struct KeptInverse {
@@ -184,17 +198,6 @@ private:
     };
     mutable KeptInverse m_inverseLocalRotation;
     mutable KeptInverse m_inverseRotation;
-    mutable bool m_worldPositionKept = false;
-    mutable bool m_worldRotationKept = false;
-    mutable signed char m_worldFrame = -1;  // IsWorldFrame: -1 not known, 0 no, 1 yes
-    int m_layer = 0;
-    unsigned m_childrenVersion = 0;  // bumped on every change of m_children
-    bool m_activeSelf = true;
-    bool m_activeInHierarchy = true;
-    bool m_destroyRequested = false;  // Destroy() was called on this very node
-    bool m_destroyPending = false;    // ... on it or on an ancestor
-    bool m_destroying = false;        // being torn down right now
-    bool m_keepOnLoad = false;
 };
 
 template <typename T, typename... Args>
