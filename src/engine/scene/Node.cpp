@@ -208,6 +208,7 @@ bool Node::IsWorldFrame() const {
         const bool plain = atOrigin && m_localRotation.IsIdentity() && m_localScale == Vector3::One() &&
                            (!m_parent || m_parent->IsWorldFrame());
         m_worldFrame = plain ? 1 : 0;
+        NoteKept();
     }
     return m_worldFrame == 1;
 }
@@ -223,14 +224,22 @@ Vector3 Node::Position() const {
             m_worldPosition = m_parent->TransformPoint(m_localPosition);
         }
         m_worldPositionKept = true;
+        NoteKept();
     }
     return m_worldPosition;
+}
+
+void Node::NoteKept() const {
+    for (const Node* n = m_parent; n && !n->m_belowKept; n = n->m_parent) n->m_belowKept = true;
 }
 
 void Node::TransformChanged() {
     m_worldPositionKept = false;
     m_worldRotationKept = false;
     m_worldFrame = -1;
+    // A walking customer moves every frame; its figure below is seldom asked where it is.
+    if (!m_belowKept) return;
+    m_belowKept = false;
     for (auto& child : m_children) child->TransformChanged();
 }
 
@@ -249,6 +258,7 @@ Quaternion Node::Rotation() const {
     }
     m_worldRotation = q;
     m_worldRotationKept = true;
+    NoteKept();
     return q;
 }
 

@@ -151,6 +151,9 @@ private:
     // The local transform or the parent changed: the kept world positions and rotations of
     // this node and of everything below it are stale.
     void TransformChanged();
+    // This node now keeps a world value: its ancestors learn that TransformChanged must
+    // come down to it.
+    void NoteKept() const;
     // A point in the parent's space taken into this node's own space.
     Vector3 UndoOwnTransform(const Vector3& inParent) const;
     // This node's own space is the world's: it and every ancestor sit at the origin (+0 on
@@ -173,6 +176,10 @@ private:
     mutable bool m_worldPositionKept = false;
     mutable bool m_worldRotationKept = false;
     mutable signed char m_worldFrame = -1;  // IsWorldFrame: -1 not known, 0 no, 1 yes
+    // Some node below may keep one of the three above: TransformChanged must go down. Set
+    // on every ancestor of a node that keeps one (an ancestor with it set has its own
+    // ancestors set too), cleared by TransformChanged.
+    mutable bool m_belowKept = false;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyRequested = false;  // Destroy() was called on this very node

@@ -157,6 +157,61 @@ TEST(NodeTest, KeptWorldPositionFollowsEveryChangeAbove) {
     EXPECT_GT(copiedLeaf->Position().x, 50.0f);
 }
 
+// Kept world values below a moved node are let go only where something below was asked
+// for: whatever mix of moves, turns, new parents and questions, every answer equals one
+// worked out afresh from the chain.
+TEST(NodeTest, KeptWorldValuesStayTrueThroughAnyMixOfChangesAndQuestions) {
+    SceneManager scene;
+    Node* root = scene.CreateNode("Root");
+    Node* other = scene.CreateNode("Other");
+    Node* walker = root->CreateChild("Walker");
+    Node* figure = walker->CreateChild("Figure");
+    Node* hand = figure->CreateChild("Hand");
+    Node* side = root->CreateChild("Side");
+    const std::array<Node*, 6> nodes{root, other, walker, figure, hand, side};
+    for (Node* n : nodes) n->SetLocalPosition({0.5f, 0.25f, -1.0f});
+    const auto freshRotation = [](const Node& n) {
+        Quaternion q = n.LocalRotation();
+        for (const Node* a = n.Parent(); a; a = a->Parent()) {
+            if (!a->LocalRotation().IsIdentity()) q = a->LocalRotation() * q;
+        }
+        return q;
+    };
+    const auto freshPosition = [](const Node& n) { return n.Parent() ? n.Parent()->TransformPoint(n.LocalPosition()) : n.LocalPosition(); };
+    unsigned state = 12345;
+    const auto next = [&](unsigned range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % range;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        Node* n = nodes[next(nodes.size())];
+        const float v = static_cast<float>(next(100)) / 10.0f - 5.0f;
+        switch (next(7)) {
+            case 0: n->SetLocalPosition({v, 0.0f, -v}); break;
+            case 1: n->SetPosition({v, 1.0f, v}); break;
+            case 2: n->SetLocalEulerAngles({0.0f, v * 30.0f, 0.0f}); break;
+            case 3:
+                if (n == walker || n == side) n->SetParent(next(2) ? other : root, next(2) == 0);
+                break;
+            case 4: {
+                SCOPED_TRACE(step);
+                EXPECT_EQ(n->Position(), freshPosition(*n)) << n->Name();
+                break;
+            }
+            case 5: {
+                SCOPED_TRACE(step);
+                EXPECT_EQ(n->Rotation(), freshRotation(*n)) << n->Name();
+                break;
+            }
+            case 6: n->SetLocalPosition(Vector3::Zero()); n->SetLocalRotation(Quaternion::Identity()); break;
+        }
+    }
+    for (Node* n : nodes) {
+        EXPECT_EQ(n->Position(), freshPosition(*n)) << n->Name();
+        EXPECT_EQ(n->Rotation(), freshRotation(*n)) << n->Name();
+    }
+}
+
 // Under parents that all sit at the origin, unturned and unscaled, world and local places
 // are taken as they are; the result must be the chain's own to the bit (-0 included), and
 // must stop being taken so the moment anything on the way changes.
