@@ -35,7 +35,7 @@ void Customer::LineUp(const std::string& id, Entrance& entrance, int entranceLin
     Id = id;
     m_idNumber = std::atoi(id.c_str());
     WayPointManager = wayPointManager;
-    if (!m_customerBehaviour) m_customerBehaviour = std::make_unique<CustomerBehaviour>(*this);
+    if (!m_customerBehaviour) m_customerBehaviour.emplace(*this);
     m_entrance = &entrance;
     GetNode()->SetActive(true);
     EntranceLineId = entranceLineId;

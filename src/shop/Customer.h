@@ -4,13 +4,14 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Vector3.h"
 #include "shop/AnimatorControllerType.h"
+#include "shop/CustomerBehaviour.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class Animator;
-class CustomerBehaviour;
 class Entrance;
 class Machine;
 class PayRoomPoint;
@@ -22,20 +23,19 @@ public:
     ~Customer() override;
     std::unique_ptr<Component> Clone() const override;
 
-    std::string Id;
-    int EntranceLineId = 0;
-    int PayPointLineId = 0;
-    Entrance* m_entrance = nullptr;
-    Machine* TargetMachine = nullptr;
-    ::WayPointManager* WayPointManager = nullptr;
-    bool m_isWalkNotRun = true;
+    // The fields a frame reads of a walking customer come first: a busy shop's frame mostly
+    // waits on memory.
     bool m_behaviourStop = false;
+    bool m_isWalkNotRun = true;
+    AnimatorControllerType m_curAnimatorControllerType = AnimatorControllerType::Idle;
     float WalkSpeed = 2.0f;
     float RunSpeed = 2.0f;
-    PayRoomPoint* m_payRoomPoint = nullptr;
-    std::unique_ptr<CustomerBehaviour> m_customerBehaviour;
-    AnimatorControllerType m_curAnimatorControllerType = AnimatorControllerType::Idle;
+    int EntranceLineId = 0;
+    int PayPointLineId = 0;
     int RoomId = 0;
+    Entrance* m_entrance = nullptr;
+    Machine* TargetMachine = nullptr;
+    PayRoomPoint* m_payRoomPoint = nullptr;
     Animator* m_animator = nullptr;
 
     Entrance* GetEntrance() const { return m_entrance; }
@@ -80,9 +80,15 @@ private:
     bool IsBeingServed() const;
     float PlaySpeed() const;
 
-    int m_idNumber = 0;
     float m_animatorSpeed = 1.0f;
     bool m_animatorSpeedSet = false;
+    int m_idNumber = 0;
     int m_visit = 0;
     std::vector<Vector3> m_routeScratch;
+
+public:
+    // Its state machine, in the same block as the customer (made on its first visit).
+    std::optional<CustomerBehaviour> m_customerBehaviour;
+    std::string Id;
+    ::WayPointManager* WayPointManager = nullptr;
 };

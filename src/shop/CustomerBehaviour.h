@@ -19,6 +19,10 @@ public:
     LineUpToPay& GetLineUpToPay() { return m_lineUpToPay; }
     PlayInRoom& GetPlayInRoom() { return m_playInRoom; }
     LeaveTheRoom& GetLeaveTheRoom() { return m_leaveTheRoom; }
+    const LineUpToDoor& GetLineUpToDoor() const { return m_lineUpToDoor; }
+    const LineUpToPay& GetLineUpToPay() const { return m_lineUpToPay; }
+    const PlayInRoom& GetPlayInRoom() const { return m_playInRoom; }
+    const LeaveTheRoom& GetLeaveTheRoom() const { return m_leaveTheRoom; }
 
     IBehaviour* Current() const { return m_current; }
     void SetCurrent(IBehaviour& behaviour) { m_current = &behaviour; }
@@ -28,9 +32,9 @@ public:
 
 private:
     Customer* m_owner;
+    IBehaviour* m_current = nullptr;  // read every frame: kept before the four behaviours
     LineUpToDoor m_lineUpToDoor;
     LineUpToPay m_lineUpToPay;
     PlayInRoom m_playInRoom;
     LeaveTheRoom m_leaveTheRoom;
-    IBehaviour* m_current = nullptr;
 };
