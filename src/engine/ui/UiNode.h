@@ -185,22 +185,24 @@ private:
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
-    std::string m_name;
+    // What the tree walk and the placement of widgets read every frame comes first, in
+    // one cache line with the start of the layout.
     UiNode* m_parent = nullptr;
+    bool m_activeSelf = true;
+    bool m_walkIdle = false;  // the last walk of this subtree found nothing to run
+    bool m_isPathRoot = false;
+    float m_alpha = 1.0f;
+    UiLayout m_layout;
+    // Bit i: component i (of the first 64) is started and has no step to run (none of its
+    // own, or asleep); the walk passes it by without loading it. A waking component clears it.
+    std::uint64_t m_quietComponents = 0;
+    std::vector<std::unique_ptr<UiComponent>> m_components;
     std::vector<std::shared_ptr<UiNode>> m_children;
     // m_children[i]->m_walkIdle beside the list, so that the walk passes quiet children by
     // without loading them.
     std::vector<unsigned char> m_childrenIdle;
     ChildWalk* m_childWalks = nullptr;  // the innermost walk over m_children in progress
-    std::vector<std::unique_ptr<UiComponent>> m_components;
-    // Bit i: component i (of the first 64) is started and has no step to run (none of its
-    // own, or asleep); the walk passes it by without loading it. A waking component clears it.
-    std::uint64_t m_quietComponents = 0;
-    UiLayout m_layout;
-    float m_alpha = 1.0f;
-    bool m_activeSelf = true;
-    bool m_isPathRoot = false;
-    bool m_walkIdle = false;  // the last walk of this subtree found nothing to run
+    std::string m_name;
 };
 
 template <typename T, typename... Args>
