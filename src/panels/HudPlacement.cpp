@@ -39,12 +39,6 @@ HudPlacement::View ViewOf(const Vector3& target, const Camera& camera, const UiC
     return v;
 }
 
-// Equal as numbers (-0 equals +0).
-bool SameView(const HudPlacement::View& a, const HudPlacement::View& b) {
-    return a.target == b.target && a.cameraAt == b.cameraAt && a.cameraTurn == b.cameraTurn &&
-           a.cameraSize == b.cameraSize && a.window == b.window && a.reference == b.reference && a.match == b.match;
-}
-
 // Whether the widget's local position still equals `placed`, without walking the parent
 // chain where it need not: a widget whose anchors meet at its parent's pivot has the local
 // position 0 + anchoredPosition whatever the parent's (finite) size, and 0 + a == b exactly
@@ -59,10 +53,22 @@ bool StillAt(const UiNode& widget, Vector2 placed) {
 }
 }  // namespace
 
+bool HudPlacement::SameView(const View& a, const View& b) {
+    return a.target == b.target && a.cameraAt == b.cameraAt && a.cameraTurn == b.cameraTurn &&
+           a.cameraSize == b.cameraSize && a.window == b.window && a.reference == b.reference && a.match == b.match;
+}
+
 bool HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo) {
-    const std::optional<View> sight = SightNow();
-    if (!sight) return false;
-    PlaceOver(widget, followed, offset, memo, *sight);
+    Camera* camera = SceneCamera();
+    if (!camera) return false;
+    const UiCanvasScaler& scaler = PanelManager::Instance().Scaler();
+    Memo now;
+    now.valid = true;
+    now.view = ViewOf(followed.Position() + offset, *camera, scaler);
+    if (memo.valid && SameView(now.view, memo.view) && StillAt(widget, memo.placed)) return true;
+    if (!PlaceOver(widget, followed, offset)) return false;
+    now.placed = widget.LocalPosition();
+    memo = now;
     return true;
 }
 
@@ -72,15 +78,11 @@ std::optional<HudPlacement::View> HudPlacement::SightNow() {
     return ViewOf({}, *camera, PanelManager::Instance().Scaler());
 }
 
-void HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo, const View& sight) {
-    Memo now;
-    now.valid = true;
-    now.view = sight;
-    now.view.target = followed.Position() + offset;
-    if (memo.valid && SameView(now.view, memo.view) && StillAt(widget, memo.placed)) return;
+void HudPlacement::PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, SightMemo& memo, const Sight& sight) {
+    const Vector3 target = followed.Position() + offset;
+    if (memo.valid && memo.epoch == sight.epoch && memo.target == target && StillAt(widget, memo.placed)) return;
     if (!PlaceOver(widget, followed, offset)) return;
-    now.placed = widget.LocalPosition();
-    memo = now;
+    memo = {true, sight.epoch, target, widget.LocalPosition()};
 }
 
 namespace {

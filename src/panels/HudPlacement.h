@@ -29,6 +29,8 @@ public:
         Vector2 reference;
         float match = 0.0f;
     };
+    // Equal as numbers (-0 equals +0).
+    static bool SameView(const View& a, const View& b);
     struct Memo {
         bool valid = false;
         View view;
@@ -39,8 +41,20 @@ public:
     // How the scene is seen now (the camera and the window: a View without its target),
     // read once for many widgets placed in one go; nullopt without a scene camera.
     static std::optional<View> SightNow();
-    // As the Memo form above, with the camera and window taken from `sight`.
-    static void PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, Memo& memo, const View& sight);
+    // For the widgets of one owner placed in one go: the owner reads the sight once a
+    // frame and numbers each change of it, and a widget keeps only that number, the point
+    // it followed and where it was put (a small memo: a busy shop has dozens of rings).
+    struct Sight {
+        View view;
+        unsigned epoch = 0;
+    };
+    struct SightMemo {
+        bool valid = false;
+        unsigned epoch = 0;
+        Vector3 target;
+        Vector2 placed;
+    };
+    static void PlaceOver(UiNode& widget, const Node& followed, const Vector3& offset, SightMemo& memo, const Sight& sight);
 
     // What the last placement read, to the bit: the point, the camera, the window and the
     // layouts of the widget and its ancestors. When all of it is found again, that placement

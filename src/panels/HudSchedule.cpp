@@ -16,6 +16,7 @@ void HudSchedule::Begin(float time, ::Node* followTrs) {
     m_followTrs = followTrs ? followTrs->WeakRef() : std::weak_ptr<::Node>{};
     m_follow = followTrs;
     m_placement = {};
+    m_sightPlacement = {};
     m_allTime = time;
     m_curTime = 0.0f;
     if (m_allTime <= 0.0f) End();
@@ -28,12 +29,12 @@ void HudSchedule::End() {
 
 void HudSchedule::Update() { Step(); }
 
-void HudSchedule::Step(const HudPlacement::View* sight) {
+void HudSchedule::Step(const HudPlacement::Sight* sight) {
     if (m_allTime <= 0.0f) return;
     // Single-threaded: a followed node not yet expired is alive for this call, and checking
     // spares the per-frame reference count of a lock.
     if (m_follow && !m_followTrs.expired()) {
-        if (sight) HudPlacement::PlaceOver(Node(), *m_follow, {}, m_placement, *sight);
+        if (sight) HudPlacement::PlaceOver(Node(), *m_follow, {}, m_sightPlacement, *sight);
         else HudPlacement::PlaceOver(Node(), *m_follow, {}, m_placement);
     }
     m_curTime += Time::deltaTime;

@@ -29,7 +29,7 @@ public:
     // One frame of the ring: follow the node, fill, end when the time is up. Its Update
     // does it, unless whoever began it steps it instead (the HUD panel steps all its
     // rings in one go, reading how the scene is seen once) and put the Update to sleep.
-    void Step(const HudPlacement::View* sight = nullptr);
+    void Step(const HudPlacement::Sight* sight = nullptr);
     // Whoever steps the ring puts its Update to sleep, and wakes it when it stops.
     void SetStepped(bool stepped) { SetUpdateAsleep(stepped); }
     std::unique_ptr<UiComponent> Clone() const override { return std::make_unique<HudSchedule>(); }
@@ -37,9 +37,11 @@ public:
     UiImage* value = nullptr;
 
 private:
+    // What a step reads first: a busy shop steps dozens of rings a frame.
     float m_allTime = 0.0f;
     float m_curTime = 0.0f;
-    std::weak_ptr<::Node> m_followTrs;  // the scene may destroy it while the ring runs
-    ::Node* m_follow = nullptr;          // valid while m_followTrs has not expired
-    HudPlacement::Memo m_placement;      // a station keeps still while it works
+    ::Node* m_follow = nullptr;              // valid while m_followTrs has not expired
+    HudPlacement::SightMemo m_sightPlacement;  // stepped by its owner
+    std::weak_ptr<::Node> m_followTrs;       // the scene may destroy it while the ring runs
+    HudPlacement::Memo m_placement;          // stepping itself; a station keeps still while it works
 };

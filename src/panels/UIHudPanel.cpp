@@ -121,7 +121,9 @@ void UIHudPanel::OnClose() {
 // step leaves the list in the same frame.
 void UIHudPanel::Update() {
     if (!m_scheduleHuds.empty()) {
-        const std::optional<HudPlacement::View> sight = HudPlacement::SightNow();
+        const std::optional<HudPlacement::View> view = HudPlacement::SightNow();
+        if (view && !(m_sight && HudPlacement::SameView(m_sight->view, *view))) m_sight = HudPlacement::Sight{*view, m_sight ? m_sight->epoch + 1 : 0};
+        const HudPlacement::Sight* sight = view ? &*m_sight : nullptr;
         // The walk of this panel's tree reaches a ring in the container when both are
         // active: that is checked without climbing the tree for every ring.
         const bool containerShown = ParentSchedule && ParentSchedule->ActiveSelf() && ParentSchedule->Parent() == &Root();
@@ -130,7 +132,7 @@ void UIHudPanel::Update() {
             HudSchedule* ring = m_scheduleHuds[i];
             const UiNode& node = ring->Node();
             const bool shown = node.Parent() == ParentSchedule && containerShown ? node.ActiveSelf() : node.ActiveInHierarchy();
-            if (shown) ring->Step(sight ? &*sight : nullptr);
+            if (shown) ring->Step(sight);
         }
     }
     DropFinished(m_scheduleHuds);

@@ -7,6 +7,9 @@
 // templates Templates/Hud_schedule, Templates/Hud_number, Templates/Hud_hp.
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIPanelData.h"
+#include "panels/HudPlacement.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -48,6 +51,8 @@ private:
 
     // Only widgets still in use are kept: a list of every use would grow all session.
     std::vector<HudSchedule*> m_scheduleHuds;
+    // How the scene was seen when the rings were last stepped, numbered by its changes.
+    std::optional<HudPlacement::Sight> m_sight;
     std::vector<HudHp*> m_scheduleHps;
     UiNode* Hud_number = nullptr;
     UiNode* ParentNumber = nullptr;
