@@ -35,7 +35,7 @@ void Customer::LineUp(const std::string& id, Entrance& entrance, int entranceLin
     Id = id;
     m_idNumber = std::atoi(id.c_str());
     WayPointManager = wayPointManager;
-    if (!m_customerBehaviour) m_customerBehaviour.emplace(*this);
+    m_hasVisited = true;
     m_entrance = &entrance;
     GetNode()->SetActive(true);
     EntranceLineId = entranceLineId;
@@ -46,7 +46,7 @@ void Customer::LineUp(const std::string& id, Entrance& entrance, int entranceLin
     m_payRoomPoint = nullptr;
     RoomId = 0;
     ++m_visit;
-    m_customerBehaviour->SetCurrent(m_customerBehaviour->GetLineUpToDoor());
+    m_customerBehaviour.SetCurrent(m_customerBehaviour.GetLineUpToDoor());
     m_behaviourStop = false;
 }
 
@@ -55,9 +55,9 @@ void Customer::EnterToPay(PayRoomPoint& target, int payPointLineId) {
     m_payRoomPoint = &target;
     PayPointLineId = payPointLineId;
     target.Register(*this);
-    LineUpToPay& pay = m_customerBehaviour->GetLineUpToPay();
+    LineUpToPay& pay = m_customerBehaviour.GetLineUpToPay();
     pay.SetTarget(target);
-    m_customerBehaviour->SetCurrent(pay);
+    m_customerBehaviour.SetCurrent(pay);
 }
 
 void Customer::EnterRoom(int roomId, Machine& targetMachine, bool m_isReverse) {
@@ -65,24 +65,24 @@ void Customer::EnterRoom(int roomId, Machine& targetMachine, bool m_isReverse) {
     RoomId = roomId;
     TargetMachine = &targetMachine;
     targetMachine.EnterCustomer(*this);
-    PlayInRoom& play = m_customerBehaviour->GetPlayInRoom();
+    PlayInRoom& play = m_customerBehaviour.GetPlayInRoom();
     if (WayPointManager && m_payRoomPoint) {
         WayPointManager->GetWay_Pay2Room(*m_payRoomPoint, roomId, &targetMachine, m_isReverse, play.m_pathNodes);
     } else {
         play.m_pathNodes.clear();
     }
     play.BeginService();
-    m_customerBehaviour->SetCurrent(play);
+    m_customerBehaviour.SetCurrent(play);
     m_behaviourStop = false;
 }
 
 void Customer::LevelRoom(const std::vector<Vector3>& route) {
     Wake();
     if (TargetMachine) TargetMachine->LeaveCustomer();
-    LeaveTheRoom& leave = m_customerBehaviour->GetLeaveTheRoom();
+    LeaveTheRoom& leave = m_customerBehaviour.GetLeaveTheRoom();
     leave.m_pathNodes.assign(route.begin(), route.end());
     leave.BeginPath();
-    m_customerBehaviour->SetCurrent(leave);
+    m_customerBehaviour.SetCurrent(leave);
     m_behaviourStop = false;
 }
 
@@ -93,7 +93,7 @@ void Customer::LeaveRoomNow() {
         m_routeScratch.assign(1, GetNode()->Position());
     }
     LevelRoom(m_routeScratch);
-    m_customerBehaviour->GetPlayInRoom().curTime = 0.0f;
+    m_customerBehaviour.GetPlayInRoom().curTime = 0.0f;
 }
 
 void Customer::ReturnToPool() {
@@ -189,35 +189,35 @@ void Customer::Wake() {
 void Customer::OnDisable() { Wake(); }
 
 void Customer::Update() {
-    if (!m_behaviourStop && m_customerBehaviour) m_customerBehaviour->Behave();
+    if (!m_behaviourStop && m_hasVisited) m_customerBehaviour.Behave();
     if (!GetNode()->ActiveInHierarchy()) return;  // went back to the pool this frame
     const bool play = m_curAnimatorControllerType == AnimatorControllerType::Play;
     SetAnimatorSpeed(play ? PlaySpeed() : 1.0f);
     // Until the line moves up, or the service or the stand after it ends, the same frame
     // would come again and again: nothing to do but count the service's time.
     if (play && IsBeingServed()) {
-        PlayInRoom& service = m_customerBehaviour->GetPlayInRoom();
+        PlayInRoom& service = m_customerBehaviour.GetPlayInRoom();
         if (ServiceClock::Shared().Hold(*this, service.curTime, service.m_needPlayTime)) return;
     }
     SetUpdateAsleep(StandsInLine() || (m_behaviourStop && !play));
 }
 
 bool Customer::IsBeingServed() const {
-    if (m_behaviourStop || !m_customerBehaviour || !TargetMachine) return false;
-    const PlayInRoom& service = m_customerBehaviour->GetPlayInRoom();
-    return m_customerBehaviour->Current() == &service && service.IsServing();
+    if (m_behaviourStop || !m_hasVisited || !TargetMachine) return false;
+    const PlayInRoom& service = m_customerBehaviour.GetPlayInRoom();
+    return m_customerBehaviour.Current() == &service && service.IsServing();
 }
 
 bool Customer::StandsInLine() const {
-    if (m_behaviourStop || !m_customerBehaviour) return false;
+    if (m_behaviourStop || !m_hasVisited) return false;
     if (m_curAnimatorControllerType != AnimatorControllerType::Idle) return false;
-    const IBehaviour* current = m_customerBehaviour->Current();
-    if (current == &m_customerBehaviour->GetLineUpToDoor()) {
+    const IBehaviour* current = m_customerBehaviour.Current();
+    if (current == &m_customerBehaviour.GetLineUpToDoor()) {
         if (!m_entrance || EntranceLineId == m_entrance->m_goneCount) return false;  // the head waits for a counter
         return ShopMath::IsSamePoint(GetNode()->Position(), m_entrance->GetTargePos(EntranceLineId));
     }
-    if (current == &m_customerBehaviour->GetLineUpToPay()) {
-        const PayRoomPoint* counter = m_customerBehaviour->GetLineUpToPay().m_target;
+    if (current == &m_customerBehaviour.GetLineUpToPay()) {
+        const PayRoomPoint* counter = m_customerBehaviour.GetLineUpToPay().m_target;
         if (!counter || counter->IsQueneTop(PayPointLineId)) return false;  // the head pays
         return ShopMath::IsSamePoint(GetNode()->Position(), counter->GetTargetPos(PayPointLineId));
     }
@@ -230,11 +230,11 @@ void Customer::LateUpdate() {
 }
 
 const char* Customer::BehaviourName() const {
-    if (!m_customerBehaviour || !GetNode()->ActiveInHierarchy()) return "pooled";
-    const IBehaviour* current = m_customerBehaviour->Current();
-    if (current == &m_customerBehaviour->GetLineUpToDoor()) return "LineUpToDoor";
-    if (current == &m_customerBehaviour->GetLineUpToPay()) return "LineUpToPay";
-    if (current == &m_customerBehaviour->GetPlayInRoom()) return "PlayInRoom";
-    if (current == &m_customerBehaviour->GetLeaveTheRoom()) return "LeaveTheRoom";
+    if (!m_hasVisited || !GetNode()->ActiveInHierarchy()) return "pooled";
+    const IBehaviour* current = m_customerBehaviour.Current();
+    if (current == &m_customerBehaviour.GetLineUpToDoor()) return "LineUpToDoor";
+    if (current == &m_customerBehaviour.GetLineUpToPay()) return "LineUpToPay";
+    if (current == &m_customerBehaviour.GetPlayInRoom()) return "PlayInRoom";
+    if (current == &m_customerBehaviour.GetLeaveTheRoom()) return "LeaveTheRoom";
     return "none";
 }

@@ -7,7 +7,6 @@
 #include "shop/CustomerBehaviour.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,11 @@ class PayRoomPoint;
 class WayPointManager;
 
 class Customer : public Behaviour {
+    // Read every frame, with the public fields below.
+    float m_animatorSpeed = 1.0f;
+    bool m_animatorSpeedSet = false;
+    bool m_hasVisited = false;  // lined up at least once: its state machine is in use
+
 public:
     Customer();
     ~Customer() override;
@@ -37,6 +41,8 @@ public:
     Machine* TargetMachine = nullptr;
     PayRoomPoint* m_payRoomPoint = nullptr;
     Animator* m_animator = nullptr;
+    // Its state machine, right behind what a frame reads first; in use from its first visit.
+    CustomerBehaviour m_customerBehaviour{*this};
 
     Entrance* GetEntrance() const { return m_entrance; }
     int IdNumber() const { return m_idNumber; }
@@ -80,15 +86,11 @@ private:
     bool IsBeingServed() const;
     float PlaySpeed() const;
 
-    float m_animatorSpeed = 1.0f;
-    bool m_animatorSpeedSet = false;
     int m_idNumber = 0;
     int m_visit = 0;
     std::vector<Vector3> m_routeScratch;
 
 public:
-    // Its state machine, in the same block as the customer (made on its first visit).
-    std::optional<CustomerBehaviour> m_customerBehaviour;
     std::string Id;
     ::WayPointManager* WayPointManager = nullptr;
 };

@@ -186,7 +186,7 @@ TEST_F(ShopFlowTest, WithEveryStationBusyAPaidCustomerWaitsAndPaysOnlyOnce) {
     entrance().CreateCustom(false);
     entrance().CreateCustom(false);
     const std::vector<Customer*> all = Customers();
-    ASSERT_TRUE(RunUntil([&] { return all[1]->m_customerBehaviour->GetLineUpToPay().m_isShownCompleteEffect; }, 30.0f));
+    ASSERT_TRUE(RunUntil([&] { return all[1]->m_customerBehaviour.GetLineUpToPay().m_isShownCompleteEffect; }, 30.0f));
     EXPECT_STREQ(all[0]->BehaviourName(), "PlayInRoom");
     const double coins = Coins();
     Machine* station = room(2).m_machines.at(0);
@@ -391,7 +391,7 @@ TEST_F(ShopFlowTest, AServedCustomerRestsAndIsPaidInTheFrameItsServiceEnds) {
     ASSERT_TRUE(RunUntil([&] { return entrance().m_createCount == 1; }, 2.0f));
     Timer::DestroyTimer(Entrance::kCreateTimer);  // this customer alone
     Customer* c = Customers().at(0);
-    PlayInRoom& play = c->m_customerBehaviour->GetPlayInRoom();
+    PlayInRoom& play = c->m_customerBehaviour.GetPlayInRoom();
     ServiceClock& clock = ServiceClock::Shared();
     ASSERT_TRUE(RunUntil([&] { return clock.Holds(*c); }, 30.0f, dt));
     EXPECT_TRUE(c->UpdateAsleep());

@@ -339,7 +339,7 @@ TEST_F(ShopPartsTest, ASpaCustomerLeavesItsStationAlmostAtOnce) {
     Customer* c = Customers().at(0);
     ASSERT_TRUE(RunUntil([&] { return c->RoomId == 5; }, 30.0f));
     const Vector3 last = entrance().m_wayPointManager->Pay2Room4.back()->GetNode()->Position();
-    EXPECT_EQ(c->m_customerBehaviour->GetPlayInRoom().m_pathNodes.back(), last);  // no station door in the spa
+    EXPECT_EQ(c->m_customerBehaviour.GetPlayInRoom().m_pathNodes.back(), last);  // no station door in the spa
     ASSERT_TRUE(RunUntil([&] { return user().GoneCustomerCount() == 1; }, 200.0f));
     EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), entrance().m_wayPointManager->Room5EnterPoint->GetNode()->Position()),
               1e-4f);
