@@ -27,6 +27,10 @@ public:
     // Starts the route held in m_pathNodes from its first point.
     void BeginPath();
     void Behave() override;
+    // A frame of Behave that only steps toward the current point, taken alone: false (and
+    // nothing done) when this frame has more to do — arrived, on the point, or not yet in
+    // the moving pose.
+    bool StepOnly();
 
 protected:
     virtual AnimatorControllerType PlayMovingActionType() const { return AnimatorControllerType::Run; }

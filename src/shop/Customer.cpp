@@ -13,7 +13,7 @@
 #include "shop/Entrance.h"
 #include "shop/Machine.h"
 #include "shop/PayRoomPoint.h"
-#include "shop/ServiceClock.h"
+#include "shop/CustomerClock.h"
 #include "shop/ServiceTimeCache.h"
 #include "shop/ShopMath.h"
 #include "shop/WayPointManager.h"
@@ -21,7 +21,7 @@
 #include <cstdlib>
 
 Customer::Customer() = default;
-Customer::~Customer() { ServiceClock::Shared().Release(*this); }
+Customer::~Customer() { CustomerClock::Shared().Release(*this); }
 
 std::unique_ptr<Component> Customer::Clone() const {
     // A copy of the settings only; the copy builds its own state machine on its first visit.
@@ -182,7 +182,7 @@ float Customer::PlaySpeed() const {
 }
 
 void Customer::Wake() {
-    ServiceClock::Shared().Release(*this);
+    CustomerClock::Shared().Release(*this);
     SetUpdateAsleep(false);
 }
 
@@ -197,9 +197,22 @@ void Customer::Update() {
     // would come again and again: nothing to do but count the service's time.
     if (play && IsBeingServed()) {
         PlayInRoom& service = m_customerBehaviour.GetPlayInRoom();
-        if (ServiceClock::Shared().Hold(*this, service.curTime, service.m_needPlayTime)) return;
+        if (CustomerClock::Shared().Hold(*this, service.curTime, service.m_needPlayTime)) return;
+    }
+    if (BehaviourWithMovement* walk = RouteWalk()) {
+        CustomerClock::Shared().HoldWalk(*this, *walk);
+        return;
     }
     SetUpdateAsleep(StandsInLine() || (m_behaviourStop && !play));
+}
+
+BehaviourWithMovement* Customer::RouteWalk() {
+    if (m_behaviourStop || !m_hasVisited) return nullptr;
+    const IBehaviour* current = m_customerBehaviour.Current();
+    BehaviourWithMovement* walk = nullptr;
+    if (current == &m_customerBehaviour.GetPlayInRoom()) walk = &m_customerBehaviour.GetPlayInRoom();
+    else if (current == &m_customerBehaviour.GetLeaveTheRoom()) walk = &m_customerBehaviour.GetLeaveTheRoom();
+    return walk && !walk->m_isArrive ? walk : nullptr;
 }
 
 bool Customer::IsBeingServed() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Animator;
+class BehaviourWithMovement;
 class Entrance;
 class Machine;
 class PayRoomPoint;
@@ -82,8 +83,11 @@ private:
     // pose: its Update sleeps until the line wakes it (its head moved on, the door line was
     // reset) or its own road changes.
     bool StandsInLine() const;
-    // At its station, the service begun and not yet over: the service clock may count for it.
+    // At its station, the service begun and not yet over: the clock may count for it.
     bool IsBeingServed() const;
+    // The route it walks, to its station or out of the shop, while it has not arrived: the
+    // clock may step it along.
+    BehaviourWithMovement* RouteWalk();
     float PlaySpeed() const;
 
     int m_idNumber = 0;

@@ -3,7 +3,8 @@
 #include "engine/scene/Camera.h"
 #include "progression/CardBuff.h"
 #include "player/CoinManager.h"
-#include "shop/ServiceClock.h"
+#include "shop/CustomerClock.h"
+#include "shop/ShopMath.h"
 #include "shop/ShopState.h"
 #include "shop/ShopTestSupport.h"
 #include "support/LogCapture.h"
@@ -381,10 +382,10 @@ TEST_F(ShopFlowTest, TheCountersLineRestsBehindThePayerAndMovesUp) {
     }
 }
 
-// Served at a station, a customer sleeps while the service clock adds the frames' time for
-// it; it is still paid in the very frame its own sum of frame times reaches the service
-// time, wakes for one frame whenever the service's tempo changes (to set the new animation
-// speeds), and rests through the stand after the service until it walks out.
+// Served at a station, a customer sleeps while the clock adds the frames' time for it; it
+// is still paid in the very frame its own sum of frame times reaches the service time,
+// wakes for one frame whenever the service's tempo changes (to set the new animation
+// speeds), rests through the stand after the service, and walks out stepped by the clock.
 TEST_F(ShopFlowTest, AServedCustomerRestsAndIsPaidInTheFrameItsServiceEnds) {
     const float dt = 1.0f / 60.0f;
     map->Init();
@@ -392,8 +393,8 @@ TEST_F(ShopFlowTest, AServedCustomerRestsAndIsPaidInTheFrameItsServiceEnds) {
     Timer::DestroyTimer(Entrance::kCreateTimer);  // this customer alone
     Customer* c = Customers().at(0);
     PlayInRoom& play = c->m_customerBehaviour.GetPlayInRoom();
-    ServiceClock& clock = ServiceClock::Shared();
-    ASSERT_TRUE(RunUntil([&] { return clock.Holds(*c); }, 30.0f, dt));
+    CustomerClock& clock = CustomerClock::Shared();
+    ASSERT_TRUE(RunUntil([&] { return play.IsServing() && clock.Holds(*c); }, 30.0f, dt));
     EXPECT_TRUE(c->UpdateAsleep());
     const auto expectedSpeed = [&] { return 2.0f / (ServiceTimeCache::Shared().AnimationTimeAll(c->RoomId, c->IdNumber(), c->Id) / 10.0f); };
     ASSERT_NE(c->m_animator, nullptr);
@@ -433,7 +434,27 @@ TEST_F(ShopFlowTest, AServedCustomerRestsAndIsPaidInTheFrameItsServiceEnds) {
     Frame(dt);
     EXPECT_TRUE(c->UpdateAsleep()) << "standing after the service";
     ASSERT_TRUE(RunUntil([&] { return std::string(c->BehaviourName()) == "LeaveTheRoom"; }, 2.0f, dt));
-    EXPECT_FALSE(c->UpdateAsleep());
+
+    // Walking out, the clock steps it: each frame the step its own Update would make toward
+    // the route point, and on a point its own Update takes the frame (no step), up to the
+    // pool.
+    LeaveTheRoom& leave = c->m_customerBehaviour.GetLeaveTheRoom();
+    int stepped = 0, held = 0;
+    while (c->GetNode()->ActiveSelf() && stepped < 5000) {
+        const Vector3 p = c->GetNode()->Position(), point = leave.m_currentNode;
+        const float s = c->Speed() * dt;
+        const Vector3 expected = ShopMath::IsSamePoint(p, point)
+                                     ? p
+                                     : Vector3{ShopMath::StepTowards(p.x, point.x, s), ShopMath::StepTowards(p.y, point.y, s),
+                                               ShopMath::StepTowards(p.z, point.z, s)};
+        held += clock.Holds(*c) ? 1 : 0;
+        Frame(dt);
+        ++stepped;
+        if (c->GetNode()->ActiveSelf()) ASSERT_EQ(c->GetNode()->Position(), expected) << "frame " << stepped;
+    }
+    EXPECT_FALSE(c->GetNode()->ActiveSelf()) << "back in the pool";
+    EXPECT_GT(held, stepped / 2) << "most of the way the clock walked it";
+    EXPECT_FALSE(clock.Holds(*c));
 }
 
 // A customer the clock counts for and that goes back to the pool (the entrance starts
@@ -443,13 +464,13 @@ TEST_F(ShopFlowTest, AServedCustomerSentBackToThePoolIsLetGo) {
     ASSERT_TRUE(RunUntil([&] { return entrance().m_createCount == 1; }, 2.0f));
     Timer::DestroyTimer(Entrance::kCreateTimer);
     Customer* c = Customers().at(0);
-    ASSERT_TRUE(RunUntil([&] { return ServiceClock::Shared().Holds(*c); }, 30.0f));
+    ASSERT_TRUE(RunUntil([&] { return CustomerClock::Shared().Holds(*c); }, 30.0f));
     map->Init();
     EXPECT_FALSE(c->GetNode()->ActiveSelf());
-    EXPECT_FALSE(ServiceClock::Shared().Holds(*c));
+    EXPECT_FALSE(CustomerClock::Shared().Holds(*c));
     EXPECT_FALSE(c->UpdateAsleep());
     Run(1.0f);
-    EXPECT_FALSE(ServiceClock::Shared().Holds(*c));
+    EXPECT_FALSE(CustomerClock::Shared().Holds(*c));
 }
 
 }  // namespace
