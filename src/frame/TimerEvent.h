@@ -10,17 +10,22 @@
 #include <string>
 
 class TimerEvent : public IHeapObjectInterface {
+    friend class Timer;
+    // While true the timer is in Timer's list and advances. With the fields below, what
+    // the scheduler reads of every live timer every frame: in one cache line.
+    bool m_isLive = false;
+
 public:
-    std::string m_timerName;
-    int m_repeatCount = 0;    // > 0 that many firings; 0 once; < 0 forever
-    int m_currentRepeat = 0;  // counted only when m_repeatCount > 0
     bool m_isIgnoreTimeScale = false;
-    TimerCallBack m_callBack;
-    TimerObjects m_objs;
+    bool m_isDone = false;
+    bool m_isStop = false;        // set when given back to the pool
     float m_timerSpace = 0.0f;    // interval or delay, seconds
     float m_currentTimer = 0.0f;  // since the last firing or creation
-    bool m_isDone = false;
-    bool m_isStop = false;  // set when given back to the pool
+    int m_repeatCount = 0;        // > 0 that many firings; 0 once; < 0 forever
+    int m_currentRepeat = 0;      // counted only when m_repeatCount > 0
+    std::string m_timerName;
+    TimerCallBack m_callBack;
+    TimerObjects m_objs;
 
     // Adds this frame's time (unscaled when ignoring the time scale). Inline: the scheduler
     // runs it for every live timer every frame.
@@ -37,12 +42,7 @@ public:
     void OnPop() override;
     void OnPush() override;
 
-    // While true the timer is in Timer's list and advances.
     bool IsLive() const { return m_isLive; }
     // The text of the timer in log lines: its name.
     std::string ToString() const;
-
-private:
-    friend class Timer;
-    bool m_isLive = false;
 };

@@ -298,12 +298,20 @@ TEST_F(HudPanel, BarsFollowingTheSameNameBothLoseAPointPerHitOnEither) {
     EXPECT_EQ(ActiveCount("ParentHP"), 1);
 }
 
+// Destroyed before the ring's first step or after it has been following for a while (the
+// sanitizer build catches a look at the gone node).
 TEST_F(HudPanel, AWidgetWhoseNodeIsDestroyedStillRunsItsCourse) {
-    ::Node* machine = SceneNode("Machine");
-    EventMgr::Notify(EventUtil::onShowHudSchedule, machine, 1.0f);
-    scene->DestroyImmediate(machine);
-    Play(1.1f);
-    EXPECT_EQ(ActiveCount("ParentSchedule"), 0);
+    for (const float before : {0.0f, 0.3f}) {
+        SCOPED_TRACE(before);
+        ::Node* machine = SceneNode("Machine");
+        EventMgr::Notify(EventUtil::onShowHudSchedule, machine, 1.0f);
+        Play(before);
+        scene->DestroyImmediate(machine);
+        Play(0.4f);
+        EXPECT_EQ(ActiveCount("ParentSchedule"), 1);
+        Play(0.7f);
+        EXPECT_EQ(ActiveCount("ParentSchedule"), 0);
+    }
 }
 
 TEST_F(HudPanel, ClosingRemovesItsFiveListeners) {
