@@ -122,7 +122,9 @@ void UIHudPanel::OnClose() {
 void UIHudPanel::Update() {
     if (!m_scheduleHuds.empty()) {
         const std::optional<HudPlacement::View> view = HudPlacement::SightNow();
-        if (view && !(m_sight && HudPlacement::SameView(m_sight->view, *view))) m_sight = HudPlacement::Sight{*view, m_sight ? m_sight->epoch + 1 : 0};
+        if (view && !(m_sight && HudPlacement::SameView(m_sight->view, *view))) {
+            m_sight = HudPlacement::Sight{*view, m_sight ? m_sight->epoch + 1 : 0};
+        }
         const HudPlacement::Sight* sight = view ? &*m_sight : nullptr;
         // The walk of this panel's tree reaches a ring in the container when both are
         // active: that is checked without climbing the tree for every ring.

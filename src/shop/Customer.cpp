@@ -10,10 +10,10 @@
 #include "player/UserDataManager.h"
 #include "progression/CardManager.h"
 #include "shop/CustomerBehaviour.h"
+#include "shop/CustomerClock.h"
 #include "shop/Entrance.h"
 #include "shop/Machine.h"
 #include "shop/PayRoomPoint.h"
-#include "shop/CustomerClock.h"
 #include "shop/ServiceTimeCache.h"
 #include "shop/ShopMath.h"
 #include "shop/WayPointManager.h"
@@ -24,7 +24,7 @@ Customer::Customer() = default;
 Customer::~Customer() { CustomerClock::Shared().Release(*this); }
 
 std::unique_ptr<Component> Customer::Clone() const {
-    // A copy of the settings only; the copy builds its own state machine on its first visit.
+    // A copy of the settings only; the copy's state machine starts afresh.
     auto copy = std::make_unique<Customer>();
     copy->WalkSpeed = WalkSpeed;
     copy->RunSpeed = RunSpeed;
@@ -193,8 +193,9 @@ void Customer::Update() {
     if (!GetNode()->ActiveInHierarchy()) return;  // went back to the pool this frame
     const bool play = m_curAnimatorControllerType == AnimatorControllerType::Play;
     SetAnimatorSpeed(play ? PlaySpeed() : 1.0f);
-    // Until the line moves up, or the service or the stand after it ends, the same frame
-    // would come again and again: nothing to do but count the service's time.
+    // Frames that would come again and again until something changes sleep: standing in
+    // line until it moves up, the stand after a service. Being served, or walking between
+    // two points of a route, is left to the clock, which does what such a frame does.
     if (play && IsBeingServed()) {
         PlayInRoom& service = m_customerBehaviour.GetPlayInRoom();
         if (CustomerClock::Shared().Hold(*this, service.curTime, service.m_needPlayTime)) return;

@@ -396,7 +396,9 @@ TEST_F(ShopFlowTest, AServedCustomerRestsAndIsPaidInTheFrameItsServiceEnds) {
     CustomerClock& clock = CustomerClock::Shared();
     ASSERT_TRUE(RunUntil([&] { return play.IsServing() && clock.Holds(*c); }, 30.0f, dt));
     EXPECT_TRUE(c->UpdateAsleep());
-    const auto expectedSpeed = [&] { return 2.0f / (ServiceTimeCache::Shared().AnimationTimeAll(c->RoomId, c->IdNumber(), c->Id) / 10.0f); };
+    const auto expectedSpeed = [&] {
+        return 2.0f / (ServiceTimeCache::Shared().AnimationTimeAll(c->RoomId, c->IdNumber(), c->Id) / 10.0f);
+    };
     ASSERT_NE(c->m_animator, nullptr);
     EXPECT_EQ(c->m_animator->Speed(), expectedSpeed());
 

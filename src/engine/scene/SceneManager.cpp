@@ -297,9 +297,6 @@ bool SceneManager::IsRunnable(const Behaviour& b) const {
     return b.m_enableNotified && !b.m_destroyed && !b.GetNode()->m_destroyPending;
 }
 
-// Each pass walks its selection of the registry (enabled, awake, with a step of that kind)
-// in slot order; a behaviour woken, put to sleep, enabled or disabled during the pass is
-// seen at its turn, as a walk over every slot would see it.
 void SceneManager::SetUpdatePassStep(const void* owner, std::function<void()> step) {
     for (PassStep& s : m_passSteps) {
         if (s.owner == owner) {
@@ -337,6 +334,9 @@ void SceneManager::RunUpdatePassSteps() {
     std::erase_if(m_passSteps, [](const PassStep& s) { return !s.step; });
 }
 
+// Each pass walks its selection of the registry (enabled, awake, with a step of that kind)
+// in slot order; a behaviour woken, put to sleep, enabled or disabled during the pass is
+// seen at its turn, as a walk over every slot would see it.
 void SceneManager::Update() {
     CallbackScope scope(*this);
     if (!m_passSteps.empty()) RunUpdatePassSteps();

@@ -177,7 +177,9 @@ TEST(NodeTest, KeptWorldValuesStayTrueThroughAnyMixOfChangesAndQuestions) {
         }
         return q;
     };
-    const auto freshPosition = [](const Node& n) { return n.Parent() ? n.Parent()->TransformPoint(n.LocalPosition()) : n.LocalPosition(); };
+    const auto freshPosition = [](const Node& n) {
+        return n.Parent() ? n.Parent()->TransformPoint(n.LocalPosition()) : n.LocalPosition();
+    };
     unsigned state = 12345;
     const auto next = [&](unsigned range) {
         state = state * 1103515245u + 12345u;
