@@ -14,6 +14,13 @@ void MachineRoom::Init(GameMap& gameMap, int roomId) {
     const bool open = IsRoomOpen();
     GetNode()->SetActive(open);
     if (!open) return;
+    // Set up again, an open room keeps the stations it already built (CreateMachines only
+    // adds the missing ones): they are listed again in their order.
+    if (m_machinesParent) {
+        for (int i = 0; i < m_machinesParent->ChildCount(); ++i) {
+            if (auto* machine = m_machinesParent->GetChild(i)->GetComponent<Machine>()) m_machines.push_back(machine);
+        }
+    }
     CreateMachines(false);
     FlushPeoples();
 }

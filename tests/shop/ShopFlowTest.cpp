@@ -476,3 +476,21 @@ TEST_F(ShopFlowTest, AServedCustomerSentBackToThePoolIsLetGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shop may be set up again (the map's Init) with its rooms already built: the rooms keep
+// their stations and go on serving.
+TEST_F(ShopFlowTest, SettingTheShopUpAgainKeepsTheRoomsStations) {
+    map->Init();
+    Run(0.2f);
+    const int stations = room(2).MachineCount();
+    ASSERT_GT(stations, 0);
+    map->Init();
+    Run(0.2f);
+    EXPECT_EQ(room(2).MachineCount(), stations);
+    for (int i = 0; i < 2; ++i) entrance().CreateCustom(false);
+    ASSERT_TRUE(RunUntil([&] { return room(2).m_machines[0]->IsBusy(); }, 40.0f));
+}
+
+}  // namespace
