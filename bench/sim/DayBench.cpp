@@ -8,6 +8,7 @@
 #include "engine/core/Debuger.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Node.h"
 #include "player/UserDataManager.h"
 #include "shell/GameConsole.h"
 #include "shell/GameLife.h"
@@ -78,17 +79,29 @@ public:
         user.AddPeopleSkillBuff = true;
         user.CoinSkillBuff = 2.0f;
         user.SpeedSkillBuff = 2.0f;
-        if (GameMap* map = GameMap::Find(m_life->Scene()); map && map->m_entrance) map->m_entrance->temp_addPeopleNum = 0;
+        if (GameMap* map = Map(); map && map->m_entrance) map->m_entrance->temp_addPeopleNum = 0;
         m_life->RunFrame(kFrame);
     }
     int Customers() {
-        GameMap* map = GameMap::Find(m_life->Scene());
+        GameMap* map = Map();
         return map && map->m_entrance ? map->m_entrance->CustomersInShop() : 0;
     }
 
 private:
+    // The shop's map, looked up again only when its node is gone: the bench measures the
+    // game's frame, not a search of the scene's roots by name every frame.
+    GameMap* Map() {
+        if (m_mapNode.expired()) {
+            m_map = GameMap::Find(m_life->Scene());
+            m_mapNode = m_map ? m_map->GetNode()->WeakRef() : std::weak_ptr<Node>{};
+        }
+        return m_map;
+    }
+
     std::string m_dir;
     std::unique_ptr<GameLife> m_life;
+    GameMap* m_map = nullptr;
+    std::weak_ptr<Node> m_mapNode;
 };
 
 void BM_BusyDay(benchmark::State& state) {
