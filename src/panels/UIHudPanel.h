@@ -10,7 +10,6 @@
 #include "panels/HudPlacement.h"
 
 #include <optional>
-
 #include <vector>
 
 class Node;

@@ -56,7 +56,7 @@ public:
     void LevelRoom(const std::vector<Vector3>& route);
     void NoBehaviour() { m_behaviourStop = true; }
     // Runs Update again from the next turn (a new road, a line moving up), taking the
-    // customer back from the service clock if it counted for it.
+    // customer back from the clock if it stepped it.
     void Wake();
     void PlayComplete();
     void PayComplete(PayRoomPoint& prp);

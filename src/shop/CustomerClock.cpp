@@ -39,12 +39,17 @@ void CustomerClock::HoldWalk(Customer& customer, BehaviourWithMovement& walk) {
 bool CustomerClock::Release(const Customer& customer) {
     for (std::size_t i = 0; i < m_held.size(); ++i) {
         if (m_held[i].customer != &customer) continue;
-        if (m_held[i].serviceTime) *m_held[i].serviceTime = m_held[i].time;
-        m_held[i] = m_held.back();
-        m_held.pop_back();
+        Forget(i);
         return true;
     }
     return false;
+}
+
+void CustomerClock::Forget(std::size_t index) {
+    Held& held = m_held[index];
+    if (held.serviceTime) *held.serviceTime = held.time;
+    held = m_held.back();
+    m_held.pop_back();
 }
 
 bool CustomerClock::Holds(const Customer& customer) const {
@@ -55,11 +60,9 @@ bool CustomerClock::Holds(const Customer& customer) const {
 }
 
 void CustomerClock::Wake(std::size_t index) {
-    Held held = m_held[index];
-    m_held[index] = m_held.back();
-    m_held.pop_back();
-    if (held.serviceTime) *held.serviceTime = held.time;
-    held.customer->SetUpdateAsleep(false);
+    Customer* customer = m_held[index].customer;
+    Forget(index);
+    customer->SetUpdateAsleep(false);
 }
 
 void CustomerClock::Step(SceneManager& scene) {

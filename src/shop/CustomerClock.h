@@ -56,7 +56,9 @@ private:
     };
     void Add(Customer& customer, const Held& held);
     void Step(SceneManager& scene);
-    // Writes back and wakes the customer of m_held[index], and forgets it.
+    // Writes a service time back and drops m_held[index] (the last entry takes its place).
+    void Forget(std::size_t index);
+    // Forgets m_held[index] and wakes its customer.
     void Wake(std::size_t index);
 
     std::vector<Held> m_held;
