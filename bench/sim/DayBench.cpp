@@ -1,17 +1,18 @@
 // A game day of a busy shop, as the balance simulator runs it: the whole game life (shop,
 // panels, HUDs, timers, sound bookkeeping, autosaves) in headless frames of 1/60 s on one
-// core. The shop has every room with its most machines (counters: half as many), the
+// core, with the simulator's surroundings (a quiet log, a store that does not wait for the
+// disk). The shop has every room with its most machines (counters: half as many), the
 // line full, and the three timed skills kept running.
 //   BM_BusyDay          24 game hours; prints the wall time. Goal: at most 20 s.
 //   BM_BusyShopMinutes  ten game minutes per machine count (arg): the cost per customer
 //                       and frame stays flat when the cost grows linearly with customers.
-#include "engine/core/Debuger.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "player/UserDataManager.h"
 #include "shell/GameConsole.h"
 #include "shell/GameLife.h"
+#include "shell/SimulationSurroundings.h"
 #include "shop/Entrance.h"
 #include "shop/GameMap.h"
 
@@ -42,7 +43,6 @@ GameLife::Options Options(const std::string& dataDir) {
 class BusyLife {
 public:
     explicit BusyLife(int machines) {
-        Debuger::EnableLog = false;
         static int n = 0;
         m_dir = (std::filesystem::temp_directory_path() /
                  ("pawlor-daybench-" + std::to_string(::getpid()) + "-" + std::to_string(n++)))
@@ -72,7 +72,6 @@ public:
         m_life->Quit();
         m_life.reset();
         std::filesystem::remove_all(m_dir);
-        Debuger::EnableLog = true;
     }
     void Frame() {
         UserDataManager& user = UserDataManager::instance();
@@ -98,6 +97,8 @@ private:
         return m_map;
     }
 
+    // As the simulator runs the game: a quiet log and a store that does not wait for the disk.
+    SimulationSurroundings m_surroundings;
     std::string m_dir;
     std::unique_ptr<GameLife> m_life;
     GameMap* m_map = nullptr;

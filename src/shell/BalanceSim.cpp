@@ -2,14 +2,13 @@
 
 #include "config/Localization.h"
 #include "config/MissionTemplate.h"
-#include "engine/core/Debuger.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/store/KeyValueStore.h"
 #include "player/UserDataManager.h"
 #include "progression/CardManager.h"
 #include "shell/GameConsole.h"
 #include "shell/GameLife.h"
+#include "shell/SimulationSurroundings.h"
 
 #include <chrono>
 #include <optional>
@@ -30,21 +29,6 @@ GameLife::Options LifeOptions(const BalanceSim::Options& o) {
     life.clockAt = kClockAt;
     return life;
 }
-
-// For the run: a quiet log (a busy shop logs every payment) and a store that does not wait
-// for the disk at each of the game's saves (an autosave every 10 s, more when diamonds
-// change). Both return to the game's own behaviour afterwards.
-struct SimulationSurroundings {
-    bool log = Debuger::EnableLog;
-    SimulationSurroundings() {
-        Debuger::EnableLog = false;
-        KeyValueStore::Shared().SetSyncEveryCommit(false);
-    }
-    ~SimulationSurroundings() {
-        Debuger::EnableLog = log;
-        KeyValueStore::Shared().SetSyncEveryCommit(true);
-    }
-};
 
 }  // namespace
 
