@@ -11,11 +11,8 @@ void BehaviourWithMovement::BeginPath() {
     m_movement.Destination = m_currentNode;
 }
 
-bool BehaviourWithMovement::StepOnly() {
-    if (m_isArrive || m_owner->m_curAnimatorControllerType != PlayMovingActionType()) return false;
-    if (ShopMath::IsSamePoint(m_owner->GetNode()->Position(), m_currentNode)) return false;
-    m_movement.Move();
-    return true;
+bool BehaviourWithMovement::StepsAlone() const {
+    return !m_isArrive && m_owner->m_curAnimatorControllerType == PlayMovingActionType();
 }
 
 void BehaviourWithMovement::Behave() {

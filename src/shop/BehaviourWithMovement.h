@@ -27,10 +27,11 @@ public:
     // Starts the route held in m_pathNodes from its first point.
     void BeginPath();
     void Behave() override;
-    // A frame of Behave that only steps toward the current point, taken alone: false (and
-    // nothing done) when this frame has more to do — arrived, on the point, or not yet in
-    // the moving pose.
-    bool StepOnly();
+    // Whether a frame of Behave, off the current point, only steps toward it (not arrived,
+    // already in the moving pose): then the clock may take such frames alone, with the
+    // movement below. Neither changes while the customer's Update sleeps.
+    bool StepsAlone() const;
+    Movement& GetMovement() { return m_movement; }
 
 protected:
     virtual AnimatorControllerType PlayMovingActionType() const { return AnimatorControllerType::Run; }

@@ -17,12 +17,15 @@
 //
 // Anything else that wakes a held customer (a new road, a return to the pool, being
 // disabled) lets the clock go of it first: see Customer::Wake and Customer::OnDisable.
+#include "engine/scene/Vector3.h"
+#include "shop/Movement.h"
 #include "shop/ServiceTimeCache.h"
 
 #include <vector>
 
 class BehaviourWithMovement;
 class Customer;
+class Node;
 class SceneManager;
 
 class CustomerClock {
@@ -40,26 +43,40 @@ public:
     // Writes a service time counted so far back and forgets the customer; false if not held.
     bool Release(const Customer& customer);
     bool Holds(const Customer& customer) const;
-    std::size_t HeldCount() const { return m_held.size(); }
+    std::size_t HeldCount() const { return m_served.size() + m_walkers.size(); }
 
 private:
-    struct Held {
+    struct Served {
         Customer* customer;
         SceneManager* scene;
-        BehaviourWithMovement* walk;  // a walker's route, or nullptr for a service
-        float* serviceTime;           // written back when let go
+        float* serviceTime;  // written back when let go
         float time;
         float need;
         int roomId;
         ServiceTimeCache::Tempo tempo;
         unsigned treeVersion;
     };
-    void Add(Customer& customer, const Held& held);
+    // All a walker's frames read, side by side with the other walkers' instead of spread
+    // over each customer and its route: a pass steps dozens of them.
+    struct Walker {
+        Customer* customer;
+        SceneManager* scene;
+        BehaviourWithMovement* walk;  // given its facing back when let go
+        Node* node;
+        Vector3 point;        // the route point it walks to
+        Vector3 destination;  // where its movement steps (the same point)
+        float speed;
+        bool stepsAlone;  // its frames off the point are bare steps (BehaviourWithMovement::StepsAlone)
+        Movement::Facing facing;
+    };
+    // Puts the customer's Update to sleep, with the clock's step in its scene's passes.
+    void Sleep(Customer& customer, SceneManager& scene);
     void Step(SceneManager& scene);
-    // Writes a service time back and drops m_held[index] (the last entry takes its place).
-    void Forget(std::size_t index);
-    // Forgets m_held[index] and wakes its customer.
-    void Wake(std::size_t index);
+    // Write back what was counted for m_served / m_walkers [index] and drop it (the last
+    // entry takes its place).
+    void ForgetServed(std::size_t index);
+    void ForgetWalker(std::size_t index);
 
-    std::vector<Held> m_held;
+    std::vector<Served> m_served;
+    std::vector<Walker> m_walkers;
 };

@@ -5,25 +5,25 @@
 #include "shop/Customer.h"
 #include "shop/ShopMath.h"
 
-void Movement::Move() {
-    Node* node = m_owner->GetNode();
-    const float s = m_owner->Speed() * Time::deltaTime;
-    const Vector3 p = node->Position();
-    const Vector3 next{ShopMath::StepTowards(p.x, Destination.x, s), ShopMath::StepTowards(p.y, Destination.y, s),
-                       ShopMath::StepTowards(p.z, Destination.z, s)};
-    node->SetPosition(next);
-    const Vector3 look{Destination.x, next.y, Destination.z};
+void Movement::Move() { Step(*m_owner->GetNode(), m_owner->Speed() * Time::deltaTime, Destination, m_facing); }
+
+void Movement::Step(Node& node, float maxStep, const Vector3& destination, Facing& facing) {
+    const Vector3 p = node.Position();
+    const Vector3 next{ShopMath::StepTowards(p.x, destination.x, maxStep),
+                       ShopMath::StepTowards(p.y, destination.y, maxStep),
+                       ShopMath::StepTowards(p.z, destination.z, maxStep)};
+    node.SetPosition(next);
+    const Vector3 look{destination.x, next.y, destination.z};
     // Standing on the destination leaves the facing as it was.
-    if (Vector3::SqrDistance(look, next) > ShopMath::kSamePointSqr) Face(look);
+    if (Vector3::SqrDistance(look, next) > ShopMath::kSamePointSqr) Face(node, look, facing);
 }
 
-void Movement::Face(const Vector3& look) {
-    Node* node = m_owner->GetNode();
+void Movement::Face(Node& node, const Vector3& look, Facing& facing) {
     // The same direction LookAt would turn to; an equal one gives an equal rotation.
-    const Vector3 facing = FacingOf(look - node->Position());
-    if (m_faced && facing == m_facing && node->LocalRotation() == m_facedRotation) return;
-    node->LookAt(look);
-    m_faced = true;
-    m_facing = facing;
-    m_facedRotation = node->LocalRotation();
+    const Vector3 direction = FacingOf(look - node.Position());
+    if (facing.faced && direction == facing.direction && node.LocalRotation() == facing.rotation) return;
+    node.LookAt(look);
+    facing.faced = true;
+    facing.direction = direction;
+    facing.rotation = node.LocalRotation();
 }

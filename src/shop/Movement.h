@@ -5,13 +5,30 @@
 #include "engine/scene/Vector3.h"
 
 class Customer;
+class Node;
 
 class Movement {
 public:
+    // How a walker last turned, so that a step facing the same way skips the turn (walking
+    // along a street or a corridor, every step faces the same way).
+    struct Facing {
+        bool faced = false;
+        Vector3 direction;    // the normalized direction last faced
+        Quaternion rotation;  // the local rotation that facing gave
+    };
+
     explicit Movement(Customer& owner) : m_owner(&owner) {}
 
     Vector3 Destination;
     void Move();
+
+    // One step of `node` toward `destination` by at most `maxStep` on each axis, turning it
+    // toward the destination: what Move does for a customer, for a caller that keeps the
+    // customer's speed and facing itself (the clock, stepping walkers in a row).
+    static void Step(Node& node, float maxStep, const Vector3& destination, Facing& facing);
+
+    const Facing& GetFacing() const { return m_facing; }
+    void SetFacing(const Facing& facing) { m_facing = facing; }
 
     // offset.Normalized(), to the bit. Along one ground axis (streets, corridors: most
     // steps) it is the unit axis itself: sqrt(dx·dx) is exactly |dx| and dx / |dx| exactly
@@ -27,12 +44,9 @@ public:
     }
 
 private:
-    // Turns the customer toward `look` unless it already faces exactly that way (walking
-    // along a street or a corridor, every step faces the same way).
-    void Face(const Vector3& look);
+    // Turns `node` toward `look` unless it already faces exactly that way.
+    static void Face(Node& node, const Vector3& look, Facing& facing);
 
     Customer* m_owner;
-    bool m_faced = false;
-    Vector3 m_facing;             // the normalized direction last faced
-    Quaternion m_facedRotation;   // the local rotation that facing gave
+    Facing m_facing;
 };

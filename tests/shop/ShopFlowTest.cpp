@@ -452,7 +452,15 @@ TEST_F(ShopFlowTest, AServedCustomerRestsAndIsPaidInTheFrameItsServiceEnds) {
         held += clock.Holds(*c) ? 1 : 0;
         Frame(dt);
         ++stepped;
-        if (c->GetNode()->ActiveSelf()) ASSERT_EQ(c->GetNode()->Position(), expected) << "frame " << stepped;
+        if (!c->GetNode()->ActiveSelf()) break;
+        const Vector3 now = c->GetNode()->Position();
+        ASSERT_EQ(now, expected) << "frame " << stepped;
+        // A step along the floor turns the customer toward its point.
+        const Vector3 ground{point.x - now.x, 0.0f, point.z - now.z};
+        if (now != p && ground.SqrMagnitude() > 1e-6f) {
+            const Vector3 forward = c->GetNode()->Forward(), toward = ground.Normalized();
+            ASSERT_NEAR(Vector3::Dot(forward, toward), 1.0f, 1e-4f) << "frame " << stepped;
+        }
     }
     EXPECT_FALSE(c->GetNode()->ActiveSelf()) << "back in the pool";
     EXPECT_GT(held, stepped / 2) << "most of the way the clock walked it";
