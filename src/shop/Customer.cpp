@@ -194,14 +194,16 @@ void Customer::Update() {
     const bool play = m_curAnimatorControllerType == AnimatorControllerType::Play;
     SetAnimatorSpeed(play ? PlaySpeed() : 1.0f);
     // Frames that would come again and again until something changes sleep: standing in
-    // line until it moves up, the stand after a service. Being served, or walking between
-    // two points of a route, is left to the clock, which does what such a frame does.
+    // line until it moves up, the stand after a service. Being served, walking between two
+    // points of a route or up the door line, is left to the clock, which does what such a
+    // frame does.
+    CustomerClock& clock = CustomerClock::Shared();
     if (play && IsBeingServed()) {
         PlayInRoom& service = m_customerBehaviour.GetPlayInRoom();
-        if (CustomerClock::Shared().Hold(*this, service.curTime, service.m_needPlayTime)) return;
+        if (clock.Hold(*this, service.curTime, service.m_needPlayTime)) return;
     }
-    if (BehaviourWithMovement* walk = RouteWalk()) {
-        CustomerClock::Shared().HoldWalk(*this, *walk);
+    if (BehaviourWithMovement* walk = RouteWalk(); walk && clock.HoldWalk(*this, *walk)) return;
+    if (WalksUpTheDoorLine() && clock.HoldLineWalk(*this, m_customerBehaviour.GetLineUpToDoor().GetMovement(), *m_entrance)) {
         return;
     }
     SetUpdateAsleep(StandsInLine() || (m_behaviourStop && !play));
@@ -214,6 +216,12 @@ BehaviourWithMovement* Customer::RouteWalk() {
     if (current == &m_customerBehaviour.GetPlayInRoom()) walk = &m_customerBehaviour.GetPlayInRoom();
     else if (current == &m_customerBehaviour.GetLeaveTheRoom()) walk = &m_customerBehaviour.GetLeaveTheRoom();
     return walk && !walk->m_isArrive ? walk : nullptr;
+}
+
+bool Customer::WalksUpTheDoorLine() const {
+    if (m_behaviourStop || !m_hasVisited || !m_entrance) return false;
+    return m_customerBehaviour.Current() == &m_customerBehaviour.GetLineUpToDoor() &&
+           m_curAnimatorControllerType == AnimatorControllerType::walk;
 }
 
 bool Customer::IsBeingServed() const {

@@ -88,6 +88,8 @@ private:
     // The route it walks, to its station or out of the shop, while it has not arrived: the
     // clock may step it along.
     BehaviourWithMovement* RouteWalk();
+    // Walking up the door line to its place: the clock may step it there.
+    bool WalksUpTheDoorLine() const;
     float PlaySpeed() const;
 
     int m_idNumber = 0;

@@ -5,10 +5,15 @@
 #include "engine/scene/SceneManager.h"
 #include "shop/BehaviourWithMovement.h"
 #include "shop/Customer.h"
+#include "shop/Entrance.h"
 #include "shop/ShopMath.h"
 
 #include <array>
 #include <optional>
+
+namespace {
+constexpr unsigned kNoPass = ~0u;
+}
 
 CustomerClock& CustomerClock::Shared() {
     static CustomerClock clock;
@@ -22,48 +27,83 @@ void CustomerClock::Sleep(Customer& customer, SceneManager& scene) {
 
 bool CustomerClock::Hold(Customer& customer, float& serviceTime, float needTime) {
     Release(customer);
-    if (customer.RoomId < 1 || customer.RoomId > kRooms || !customer.GetNode()) return false;
+    if (!m_enabled || customer.RoomId < 1 || customer.RoomId > kRooms || !customer.GetNode()) return false;
     SceneManager& scene = customer.GetNode()->Scene();
     m_served.push_back(Served{&customer, &scene, &serviceTime, serviceTime, needTime, customer.RoomId,
-                              ServiceTimeCache::TempoOf(customer.RoomId), scene.TreeVersion()});
+                              ServiceTimeCache::TempoOf(customer.RoomId), scene.TreeVersion(), kNoPass, 0.0f});
     Sleep(customer, scene);
     return true;
 }
 
-void CustomerClock::HoldWalk(Customer& customer, BehaviourWithMovement& walk) {
+bool CustomerClock::HoldWalker(Customer& customer, const Walker& walker) {
+    m_walkers.push_back(walker);
+    Sleep(customer, *walker.scene);
+    return true;
+}
+
+bool CustomerClock::HoldWalk(Customer& customer, BehaviourWithMovement& walk) {
     Release(customer);
     Node* node = customer.GetNode();
-    if (!node) return;
-    const Movement& movement = walk.GetMovement();
-    m_walkers.push_back(Walker{&customer, &node->Scene(), &walk, node, walk.m_currentNode, movement.Destination,
-                               customer.Speed(), walk.StepsAlone(), movement.GetFacing()});
-    Sleep(customer, node->Scene());
+    if (!m_enabled || !node) return false;
+    Movement& movement = walk.GetMovement();
+    return HoldWalker(customer, Walker{&customer, &node->Scene(), &movement, node, nullptr, walk.m_currentNode,
+                                movement.Destination, customer.Speed(), 0, walk.StepsAlone(), movement.GetFacing(),
+                                kNoPass, {}, {}, {}});
+}
+
+bool CustomerClock::HoldLineWalk(Customer& customer, Movement& movement, const Entrance& entrance) {
+    Release(customer);
+    Node* node = customer.GetNode();
+    if (!m_enabled || !node) return false;
+    // In the walking pose a frame off its place only steps (LineUpToDoor::Behave).
+    const bool walking = customer.m_curAnimatorControllerType == AnimatorControllerType::walk;
+    return HoldWalker(customer, Walker{&customer, &node->Scene(), &movement, node, &entrance, {}, movement.Destination,
+                                customer.Speed(), customer.EntranceLineId, walking, movement.GetFacing(), kNoPass,
+                                {}, {}, {}});
+}
+
+void CustomerClock::SetEnabled(bool enabled) {
+    m_enabled = enabled;
+    if (enabled) return;
+    while (!m_served.empty() || !m_walkers.empty()) {
+        Customer* customer = m_served.empty() ? m_walkers.back().customer : m_served.back().customer;
+        Release(*customer);
+        customer->SetUpdateAsleep(false);
+    }
+}
+
+bool CustomerClock::TakesBack(const Customer& customer, SceneManager& scene, unsigned steppedPass) {
+    return steppedPass == scene.UpdatePassNumber() && scene.UpdateTurnAhead(customer);
 }
 
 bool CustomerClock::Release(const Customer& customer) {
     for (std::size_t i = 0; i < m_served.size(); ++i) {
-        if (m_served[i].customer != &customer) continue;
-        ForgetServed(i);
+        const Served& s = m_served[i];
+        if (s.customer != &customer) continue;
+        ForgetServed(i, TakesBack(customer, *s.scene, s.steppedPass));
         return true;
     }
     for (std::size_t i = 0; i < m_walkers.size(); ++i) {
-        if (m_walkers[i].customer != &customer) continue;
-        ForgetWalker(i);
+        const Walker& w = m_walkers[i];
+        if (w.customer != &customer) continue;
+        ForgetWalker(i, TakesBack(customer, *w.scene, w.steppedPass));
         return true;
     }
     return false;
 }
 
-void CustomerClock::ForgetServed(std::size_t index) {
+void CustomerClock::ForgetServed(std::size_t index, bool takeBack) {
     Served& served = m_served[index];
-    *served.serviceTime = served.time;
+    *served.serviceTime = takeBack ? served.timeBefore : served.time;
     served = m_served.back();
     m_served.pop_back();
 }
 
-void CustomerClock::ForgetWalker(std::size_t index) {
+void CustomerClock::ForgetWalker(std::size_t index, bool takeBack) {
     Walker& walker = m_walkers[index];
-    walker.walk->GetMovement().SetFacing(walker.facing);
+    if (takeBack) walker.node->RestoreLocalTransform(walker.localPosition, walker.localRotation);
+    walker.movement->SetFacing(takeBack ? walker.facingBefore : walker.facing);
+    walker.movement->Destination = walker.destination;
     walker = m_walkers.back();
     m_walkers.pop_back();
 }
@@ -80,18 +120,37 @@ bool CustomerClock::Holds(const Customer& customer) const {
 
 void CustomerClock::Step(SceneManager& scene) {
     const float dt = Time::deltaTime;
+    const unsigned pass = scene.UpdatePassNumber();
     // From the back: a woken entry is replaced by the last one, already stepped.
     for (std::size_t i = m_walkers.size(); i-- > 0;) {
         Walker& w = m_walkers[i];
         if (w.scene != &scene) continue;
-        // Off its point, the step its own Update would make (its turn in the pass matters to
-        // nobody); on it, its Update takes this frame.
-        if (w.stepsAlone && !ShopMath::IsSamePoint(w.node->Position(), w.point)) {
-            Movement::Step(*w.node, w.speed * dt, w.destination, w.facing);
-            continue;
+        // Off its point or place, the step its own Update would make; on it, its Update
+        // takes this frame.
+        if (w.stepsAlone) {
+            const Vector3 p = w.node->Position();
+            bool off;
+            if (w.line) {
+                // Its place as its turn would find it: the line moves up only when its head
+                // leaves, which takes this step back for those whose turn is still ahead.
+                const Vector3 place = w.line->GetTargePos(w.lineId);
+                off = !ShopMath::IsSamePoint(p, place);
+                // Along the street first, then up to the place.
+                if (off) w.destination = place.x != p.x ? Vector3(place.x, place.y, p.z) : place;
+            } else {
+                off = !ShopMath::IsSamePoint(p, w.point);
+            }
+            if (off) {
+                w.steppedPass = pass;
+                w.localPosition = w.node->LocalPosition();
+                w.localRotation = w.node->LocalRotation();
+                w.facingBefore = w.facing;
+                Movement::Step(*w.node, w.speed * dt, w.destination, w.facing);
+                continue;
+            }
         }
         Customer* customer = w.customer;
-        ForgetWalker(i);
+        ForgetWalker(i, false);
         customer->SetUpdateAsleep(false);
     }
     if (m_served.empty()) return;
@@ -108,11 +167,13 @@ void CustomerClock::Step(SceneManager& scene) {
         // wakes it at once: its own Update sets things right and adds this frame's time.
         const float next = s.time + dt;
         if (s.treeVersion == tree && s.tempo == *tempo && !(s.need <= next)) {
+            s.steppedPass = pass;
+            s.timeBefore = s.time;
             s.time = next;
             continue;
         }
         Customer* customer = s.customer;
-        ForgetServed(i);
+        ForgetServed(i, false);
         customer->SetUpdateAsleep(false);
     }
 }

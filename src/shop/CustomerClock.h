@@ -10,13 +10,17 @@
 //   it set could come out differently: the service's tempo (its room's speed level, the
 //   speed skill, the room's efficiency card) or the scene's tree (a new station model or
 //   staff figure) changed.
-// - Walking a fixed route (to its station, or out of the shop): while it is not on its next
-//   route point, all the customer does is step toward it, which nothing else in the pass
-//   reads or changes. The clock makes that step, and wakes the customer for the frame in
-//   which it stands on a point (the next point, or the arrival, are its own Update's work).
+// - Walking: to its station or out of the shop along a fixed route, or up the door line to
+//   its place. While it is not on its route point or its place, all the customer does is
+//   step toward it, which nothing else in the pass reads or changes. The clock makes that
+//   step, and wakes the customer for the frame in which it stands on it (the next point,
+//   the arrival, the head's turn at the door are its own Update's work).
 //
-// Anything else that wakes a held customer (a new road, a return to the pool, being
-// disabled) lets the clock go of it first: see Customer::Wake and Customer::OnDisable.
+// The step is made at the start of the pass on behalf of the customer's turn in it. When
+// anything else lets the clock go of a customer before that turn (the door line moving up
+// when its head leaves, a new road, a return to the pool, being disabled: see Customer::Wake
+// and Customer::OnDisable), the clock takes the step back, and the customer's own turn does
+// what it does with what it finds then.
 #include "engine/scene/Vector3.h"
 #include "shop/Movement.h"
 #include "shop/ServiceTimeCache.h"
@@ -25,6 +29,7 @@
 
 class BehaviourWithMovement;
 class Customer;
+class Entrance;
 class Node;
 class SceneManager;
 
@@ -36,10 +41,18 @@ public:
 
     // Counts on for `customer`, whose service time so far is `serviceTime` (a field that
     // lives as long as the customer), until `needTime`; the customer's Update sleeps.
-    // Refused (false) outside the service rooms 1–5.
+    // Refused (false) outside the service rooms 1–5 and when the clock is off.
     bool Hold(Customer& customer, float& serviceTime, float needTime);
-    // Steps `customer` along `walk`, its current behaviour's route; the customer's Update sleeps.
-    void HoldWalk(Customer& customer, BehaviourWithMovement& walk);
+    // Steps `customer` along `walk`, its current behaviour's route; the customer's Update
+    // sleeps. False (nothing held) when the clock is off.
+    bool HoldWalk(Customer& customer, BehaviourWithMovement& walk);
+    // Steps `customer` up the door line of `entrance` to its place there, with `movement`
+    // (its behaviour's); the customer's Update sleeps. False when the clock is off.
+    bool HoldLineWalk(Customer& customer, Movement& movement, const Entrance& entrance);
+    // Off, the clock holds nobody (those held wake): every customer runs each frame's Update
+    // itself, which is what the clock's steps must come to, frame for frame.
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return m_enabled; }
     // Writes a service time counted so far back and forgets the customer; false if not held.
     bool Release(const Customer& customer);
     bool Holds(const Customer& customer) const;
@@ -55,28 +68,42 @@ private:
         int roomId;
         ServiceTimeCache::Tempo tempo;
         unsigned treeVersion;
+        unsigned steppedPass;  // the update pass that last counted for it, and the time before
+        float timeBefore;
     };
     // All a walker's frames read, side by side with the other walkers' instead of spread
     // over each customer and its route: a pass steps dozens of them.
     struct Walker {
         Customer* customer;
         SceneManager* scene;
-        BehaviourWithMovement* walk;  // given its facing back when let go
+        Movement* movement;      // its behaviour's, given the facing back when let go
         Node* node;
-        Vector3 point;        // the route point it walks to
-        Vector3 destination;  // where its movement steps (the same point)
+        const Entrance* line;    // up the door line of this entrance, or nullptr along a route
+        Vector3 point;           // a route's point it walks to
+        Vector3 destination;     // where its movement steps
         float speed;
-        bool stepsAlone;  // its frames off the point are bare steps (BehaviourWithMovement::StepsAlone)
+        int lineId;              // its number in the door line
+        bool stepsAlone;         // its frames off the point are bare steps
         Movement::Facing facing;
+        // The update pass that last stepped it, and what that step changed.
+        unsigned steppedPass;
+        Vector3 localPosition;
+        Quaternion localRotation;
+        Movement::Facing facingBefore;
     };
+    bool HoldWalker(Customer& customer, const Walker& walker);
     // Puts the customer's Update to sleep, with the clock's step in its scene's passes.
     void Sleep(Customer& customer, SceneManager& scene);
     void Step(SceneManager& scene);
-    // Write back what was counted for m_served / m_walkers [index] and drop it (the last
-    // entry takes its place).
-    void ForgetServed(std::size_t index);
-    void ForgetWalker(std::size_t index);
+    // Whether a step made for `customer` at the start of `scene`'s pass `steppedPass` is to
+    // be taken back as it leaves the clock: its turn in that pass, still running, is ahead.
+    static bool TakesBack(const Customer& customer, SceneManager& scene, unsigned steppedPass);
+    // Write back what was counted for m_served / m_walkers [index] (all of it, or, taking
+    // back, what stood before this pass's step) and drop it (the last entry takes its place).
+    void ForgetServed(std::size_t index, bool takeBack);
+    void ForgetWalker(std::size_t index, bool takeBack);
 
     std::vector<Served> m_served;
     std::vector<Walker> m_walkers;
+    bool m_enabled = true;
 };

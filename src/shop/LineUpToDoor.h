@@ -9,6 +9,7 @@ class LineUpToDoor : public IBehaviour {
 public:
     explicit LineUpToDoor(Customer& owner) : m_owner(&owner), m_movement(owner) {}
     void Behave() override;
+    Movement& GetMovement() { return m_movement; }
 
 private:
     Customer* m_owner;

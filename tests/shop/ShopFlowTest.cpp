@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -465,6 +467,66 @@ TEST_F(ShopFlowTest, AServedCustomerRestsAndIsPaidInTheFrameItsServiceEnds) {
     EXPECT_FALSE(c->GetNode()->ActiveSelf()) << "back in the pool";
     EXPECT_GT(held, stepped / 2) << "most of the way the clock walked it";
     EXPECT_FALSE(clock.Holds(*c));
+}
+
+// The clock's steps are the customers' own: a busy shop with a long door line, run with the
+// clock and then without it (every customer running its own Update each frame), puts every
+// customer at the same place, turned the same way, in the same step of its road (a service
+// ends in the same frame), and earns the same, frame after frame. The door line moves up in the middle of passes (its head
+// leaves for a counter at its turn), before and after the turns of the customers behind it.
+TEST_F(ShopFlowTest, TheClockStepsABusyShopExactlyAsItsCustomersWouldThemselves) {
+    struct Trace {
+        std::vector<std::uint64_t> frames;  // a digest of every customer and the coins, per frame
+        int served = 0;
+        std::size_t heldMost = 0;
+    };
+    const auto run = [&](bool clockOn) {
+        TearDown();
+        SetUp();
+        CustomerClock::Shared().SetEnabled(clockOn);
+        SetRoom(1, 1, 3);
+        SetRoom(2, 1, 9);
+        SetRoom(3, 1, 6);
+        map->Init();
+        Run(0.2f, 1.0f / 60.0f);
+        for (int i = 0; i < 24; ++i) entrance().CreateCustom(false);
+        Trace trace;
+        const auto mix = [](std::uint64_t h, const void* data, std::size_t size) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+            return h;
+        };
+        for (int f = 0; f < 60 * 240; ++f) {
+            Frame(1.0f / 60.0f);
+            std::uint64_t h = 1469598103934665603ull;
+            for (Customer* c : Customers()) {
+                const Node& node = *c->GetNode();
+                const Vector3 p = node.LocalPosition();
+                const Quaternion q = node.LocalRotation();
+                const bool active = node.ActiveSelf();
+                h = mix(h, &p, sizeof p);
+                h = mix(h, &q, sizeof q);
+                h = mix(h, &active, sizeof active);
+                h = mix(h, c->BehaviourName(), std::strlen(c->BehaviourName()));
+            }
+            const double coins = Coins();
+            h = mix(h, &coins, sizeof coins);
+            trace.frames.push_back(h);
+            trace.heldMost = std::max(trace.heldMost, CustomerClock::Shared().HeldCount());
+        }
+        trace.served = user().GoneCustomerCount();
+        CustomerClock::Shared().SetEnabled(true);
+        return trace;
+    };
+    const Trace self = run(false);
+    const Trace clocked = run(true);
+    EXPECT_EQ(self.heldMost, 0u);
+    EXPECT_GT(clocked.heldMost, 15u);
+    EXPECT_GT(self.served, 20);
+    EXPECT_EQ(clocked.served, self.served);
+    ASSERT_EQ(clocked.frames.size(), self.frames.size());
+    const auto differ = std::mismatch(self.frames.begin(), self.frames.end(), clocked.frames.begin());
+    EXPECT_EQ(differ.first, self.frames.end()) << "first differs in frame " << (differ.first - self.frames.begin());
 }
 
 // A customer the clock counts for and that goes back to the pool (the entrance starts

@@ -96,6 +96,13 @@ public:
         m_localRotation = rotation.Normalized();
         TransformChanged();
     }
+    // Puts back a local position and rotation read from this node before, to the bit (the
+    // rotation is not normalized again): for a caller taking back a step it made.
+    void RestoreLocalTransform(const Vector3& position, const Quaternion& rotation) {
+        m_localPosition = position;
+        m_localRotation = rotation;
+        TransformChanged();
+    }
     Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& degrees) {
         m_localRotation = Quaternion::Euler(degrees);

@@ -339,9 +339,16 @@ void SceneManager::RunUpdatePassSteps() {
 // seen at its turn, as a walk over every slot would see it.
 void SceneManager::Update() {
     CallbackScope scope(*this);
-    if (!m_passSteps.empty()) RunUpdatePassSteps();
     const std::size_t count = m_behaviours.Size();  // later additions wait for the next frame
     SlotList<Behaviour>::Cursor cursor;
+    ++m_updatePassNumber;
+    struct PassScope {
+        SceneManager& scene;
+        ~PassScope() { scene.m_updateCursor = nullptr; }
+    } pass{*this};
+    m_updateCursor = &cursor;
+    m_updateCount = count;
+    if (!m_passSteps.empty()) RunUpdatePassSteps();
     for (std::size_t i; (i = m_behaviours.Next(kUpdateSelection, cursor)) < count;) {
         Behaviour* b = m_behaviours.At(i);
         if (!b || !IsRunnable(*b)) continue;
@@ -353,6 +360,12 @@ void SceneManager::Update() {
         if (!b->m_noUpdate) Call(*b, &Behaviour::Update, "Update");
         if (m_behaviours.At(i) == b && b->m_noUpdate) m_behaviours.AddMarks(i, kNoUpdateMark);
     }
+}
+
+bool SceneManager::UpdateTurnAhead(const Behaviour& behaviour) const {
+    if (!m_updateCursor || behaviour.m_slot < 0) return false;
+    const auto slot = static_cast<std::size_t>(behaviour.m_slot);
+    return slot < m_updateCount && slot >= m_updateCursor->next && m_behaviours.At(slot) == &behaviour;
 }
 
 void SceneManager::LateUpdate() {

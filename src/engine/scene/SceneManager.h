@@ -78,6 +78,14 @@ public:
     void SetUpdatePassStep(const void* owner, std::function<void()> step);
     void RemoveUpdatePassStep(const void* owner);
     bool HasUpdatePassStep(const void* owner) const;
+    // Numbers the Update passes (the first is 1), so that a pass-start step can tell what it
+    // did in the pass now running.
+    unsigned UpdatePassNumber() const { return m_updatePassNumber; }
+    // During an Update pass (its pass-start steps included), whether the turn of `behaviour`
+    // in it is still to come: it was registered when the pass began and the pass has not
+    // reached its slot. A step made for it at the start of the pass would be made again at
+    // its turn if it woke now. False outside the pass.
+    bool UpdateTurnAhead(const Behaviour& behaviour) const;
     void LateUpdate();
     // Runs deferred destructions and a deferred scene load.
     void EndOfFrame();
@@ -144,6 +152,10 @@ private:
         std::function<void()> step;
     };
     std::vector<PassStep> m_passSteps;
+    unsigned m_updatePassNumber = 0;
+    // The running Update pass's walk and the slots it visits; nullptr outside it.
+    const SlotList<Behaviour>::Cursor* m_updateCursor = nullptr;
+    std::size_t m_updateCount = 0;
     std::vector<std::weak_ptr<Node>> m_destroyQueue;
     std::vector<std::weak_ptr<Node>> m_destroyBatch;
     std::map<std::string, SceneBuilder, std::less<>> m_scenes;

@@ -441,3 +441,38 @@ TEST(LifecycleTest, PassStartStepsRunBeforeEveryBehaviourAndCanWakeOne) {
     RunFrame(scene);
     EXPECT_THAT(j, ElementsAre("first again", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
 }
+
+// A pass-start step, and each behaviour's turn, can ask whose turns in the pass are still to
+// come: every registered behaviour's at the start, those after it in the order at a turn;
+// none for one added during the pass (it waits for the next) nor outside the pass. Passes
+// are numbered.
+TEST(LifecycleTest, APassTellsWhoseTurnsInItAreAhead) {
+    Journal j;
+    SceneManager scene;
+    Recorder* a = scene.CreateNode("a")->AddComponent<Recorder>(j, "a");
+    Recorder* b = scene.CreateNode("b")->AddComponent<Recorder>(j, "b");
+    Recorder* c = scene.CreateNode("c")->AddComponent<Recorder>(j, "c");
+    RunFrame(scene);
+    std::vector<bool> ahead;
+    const auto note = [&] {
+        for (Recorder* r : {a, b, c}) ahead.push_back(scene.UpdateTurnAhead(*r));
+    };
+    Recorder* late = nullptr;
+    int key = 0;
+    unsigned pass = 0;
+    scene.SetUpdatePassStep(&key, [&] {
+        note();
+        pass = scene.UpdatePassNumber();
+    });
+    b->onUpdate = [&] {
+        note();
+        late = scene.CreateNode("late")->AddComponent<Recorder>(j, "late");
+        ahead.push_back(scene.UpdateTurnAhead(*late));
+    };
+    const unsigned before = scene.UpdatePassNumber();
+    RunFrame(scene);
+    EXPECT_EQ(pass, before + 1);
+    EXPECT_THAT(ahead, ElementsAre(true, true, true, false, false, true, false));
+    EXPECT_FALSE(scene.UpdateTurnAhead(*c));
+    EXPECT_FALSE(scene.UpdateTurnAhead(*late));
+}
