@@ -22,6 +22,11 @@ class Customer : public Behaviour {
     float m_animatorSpeed = 1.0f;
     bool m_animatorSpeedSet = false;
     bool m_hasVisited = false;  // lined up at least once: its state machine is in use
+    // Where the clock holds it (CustomerClock's entries), so that waking one it does not
+    // hold, or letting go of one it does, costs no search.
+    bool m_clockWalker = false;
+    int m_clockIndex = -1;
+    friend class CustomerClock;
 
 public:
     Customer();

@@ -29,6 +29,8 @@ bool CustomerClock::Hold(Customer& customer, float& serviceTime, float needTime)
     Release(customer);
     if (!m_enabled || customer.RoomId < 1 || customer.RoomId > kRooms || !customer.GetNode()) return false;
     SceneManager& scene = customer.GetNode()->Scene();
+    customer.m_clockWalker = false;
+    customer.m_clockIndex = static_cast<int>(m_served.size());
     m_served.push_back(Served{&customer, &scene, &serviceTime, serviceTime, needTime, customer.RoomId,
                               ServiceTimeCache::TempoOf(customer.RoomId), scene.TreeVersion(), kNoPass, 0.0f});
     Sleep(customer, scene);
@@ -36,6 +38,8 @@ bool CustomerClock::Hold(Customer& customer, float& serviceTime, float needTime)
 }
 
 bool CustomerClock::HoldWalker(Customer& customer, const Walker& walker) {
+    customer.m_clockWalker = true;
+    customer.m_clockIndex = static_cast<int>(m_walkers.size());
     m_walkers.push_back(walker);
     Sleep(customer, *walker.scene);
     return true;
@@ -77,26 +81,25 @@ bool CustomerClock::TakesBack(const Customer& customer, SceneManager& scene, uns
 }
 
 bool CustomerClock::Release(const Customer& customer) {
-    for (std::size_t i = 0; i < m_served.size(); ++i) {
-        const Served& s = m_served[i];
-        if (s.customer != &customer) continue;
-        ForgetServed(i, TakesBack(customer, *s.scene, s.steppedPass));
-        return true;
+    if (customer.m_clockIndex < 0) return false;
+    const auto index = static_cast<std::size_t>(customer.m_clockIndex);
+    if (customer.m_clockWalker) {
+        const Walker& w = m_walkers[index];
+        ForgetWalker(index, TakesBack(customer, *w.scene, w.steppedPass));
+    } else {
+        const Served& s = m_served[index];
+        ForgetServed(index, TakesBack(customer, *s.scene, s.steppedPass));
     }
-    for (std::size_t i = 0; i < m_walkers.size(); ++i) {
-        const Walker& w = m_walkers[i];
-        if (w.customer != &customer) continue;
-        ForgetWalker(i, TakesBack(customer, *w.scene, w.steppedPass));
-        return true;
-    }
-    return false;
+    return true;
 }
 
 void CustomerClock::ForgetServed(std::size_t index, bool takeBack) {
     Served& served = m_served[index];
     *served.serviceTime = takeBack ? served.timeBefore : served.time;
+    served.customer->m_clockIndex = -1;
     served = m_served.back();
     m_served.pop_back();
+    if (index < m_served.size()) served.customer->m_clockIndex = static_cast<int>(index);
 }
 
 void CustomerClock::ForgetWalker(std::size_t index, bool takeBack) {
@@ -104,19 +107,13 @@ void CustomerClock::ForgetWalker(std::size_t index, bool takeBack) {
     if (takeBack) walker.node->RestoreLocalTransform(walker.localPosition, walker.localRotation);
     walker.movement->SetFacing(takeBack ? walker.facingBefore : walker.facing);
     walker.movement->Destination = walker.destination;
+    walker.customer->m_clockIndex = -1;
     walker = m_walkers.back();
     m_walkers.pop_back();
+    if (index < m_walkers.size()) walker.customer->m_clockIndex = static_cast<int>(index);
 }
 
-bool CustomerClock::Holds(const Customer& customer) const {
-    for (const Served& s : m_served) {
-        if (s.customer == &customer) return true;
-    }
-    for (const Walker& w : m_walkers) {
-        if (w.customer == &customer) return true;
-    }
-    return false;
-}
+bool CustomerClock::Holds(const Customer& customer) const { return customer.m_clockIndex >= 0; }
 
 void CustomerClock::Step(SceneManager& scene) {
     const float dt = Time::deltaTime;

@@ -1,11 +1,12 @@
 #pragma once
 // Moves a customer toward a destination at its current speed, each axis on its own (a
 // diagonal step covers the full distance on every axis at once).
+#include "engine/scene/Node.h"
 #include "engine/scene/Quaternion.h"
 #include "engine/scene/Vector3.h"
+#include "shop/ShopMath.h"
 
 class Customer;
-class Node;
 
 class Movement {
 public:
@@ -25,7 +26,17 @@ public:
     // One step of `node` toward `destination` by at most `maxStep` on each axis, turning it
     // toward the destination: what Move does for a customer, for a caller that keeps the
     // customer's speed and facing itself (the clock, stepping walkers in a row).
-    static void Step(Node& node, float maxStep, const Vector3& destination, Facing& facing);
+    // Inline: the clock makes dozens of these steps in a row each frame.
+    static void Step(Node& node, float maxStep, const Vector3& destination, Facing& facing) {
+        const Vector3 p = node.Position();
+        const Vector3 next{ShopMath::StepTowards(p.x, destination.x, maxStep),
+                           ShopMath::StepTowards(p.y, destination.y, maxStep),
+                           ShopMath::StepTowards(p.z, destination.z, maxStep)};
+        node.SetPosition(next);
+        const Vector3 look{destination.x, next.y, destination.z};
+        // Standing on the destination leaves the facing as it was.
+        if (Vector3::SqrDistance(look, next) > ShopMath::kSamePointSqr) Face(node, look, facing);
+    }
 
     const Facing& GetFacing() const { return m_facing; }
     void SetFacing(const Facing& facing) { m_facing = facing; }
@@ -45,7 +56,13 @@ public:
 
 private:
     // Turns `node` toward `look` unless it already faces exactly that way.
-    static void Face(Node& node, const Vector3& look, Facing& facing);
+    static void Face(Node& node, const Vector3& look, Facing& facing) {
+        // The same direction LookAt would turn to; an equal one gives an equal rotation.
+        const Vector3 direction = FacingOf(look - node.Position());
+        if (facing.faced && direction == facing.direction && node.LocalRotation() == facing.rotation) return;
+        Turn(node, look, direction, facing);
+    }
+    static void Turn(Node& node, const Vector3& look, const Vector3& direction, Facing& facing);
 
     Customer* m_owner;
     Facing m_facing;

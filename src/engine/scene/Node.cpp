@@ -201,31 +201,27 @@ const Quaternion& Node::KeptInverse::Of(const Quaternion& q) {
     return inverse;
 }
 
-bool Node::IsWorldFrame() const {
-    if (m_worldFrame < 0) {
-        const bool atOrigin = !std::signbit(m_localPosition.x) && !std::signbit(m_localPosition.y) &&
-                              !std::signbit(m_localPosition.z) && m_localPosition == Vector3::Zero();
-        const bool plain = atOrigin && m_localRotation.IsIdentity() && m_localScale == Vector3::One() &&
-                           (!m_parent || m_parent->IsWorldFrame());
-        m_worldFrame = plain ? 1 : 0;
-        NoteKept();
-    }
-    return m_worldFrame == 1;
+bool Node::FindWorldFrame() const {
+    const bool atOrigin = !std::signbit(m_localPosition.x) && !std::signbit(m_localPosition.y) &&
+                          !std::signbit(m_localPosition.z) && m_localPosition == Vector3::Zero();
+    const bool plain = atOrigin && m_localRotation.IsIdentity() && m_localScale == Vector3::One() &&
+                       (!m_parent || m_parent->IsWorldFrame());
+    m_worldFrame = plain ? 1 : 0;
+    NoteKept();
+    return plain;
 }
 
-Vector3 Node::Position() const {
-    if (!m_worldPositionKept) {
-        if (!m_parent) {
-            m_worldPosition = m_localPosition;
-        } else if (m_parent->IsWorldFrame()) {
-            // What TransformPoint gives through such a chain, to the bit (-0 becomes +0).
-            m_worldPosition = m_localPosition + Vector3::Zero();
-        } else {
-            m_worldPosition = m_parent->TransformPoint(m_localPosition);
-        }
-        m_worldPositionKept = true;
-        NoteKept();
+const Vector3& Node::FindPosition() const {
+    if (!m_parent) {
+        m_worldPosition = m_localPosition;
+    } else if (m_parent->IsWorldFrame()) {
+        // What TransformPoint gives through such a chain, to the bit (-0 becomes +0).
+        m_worldPosition = m_localPosition + Vector3::Zero();
+    } else {
+        m_worldPosition = m_parent->TransformPoint(m_localPosition);
     }
+    m_worldPositionKept = true;
+    NoteKept();
     return m_worldPosition;
 }
 
@@ -233,21 +229,9 @@ void Node::NoteKept() const {
     for (const Node* n = m_parent; n && !n->m_belowKept; n = n->m_parent) n->m_belowKept = true;
 }
 
-void Node::TransformChanged() {
-    m_worldPositionKept = false;
-    m_worldRotationKept = false;
-    m_worldFrame = -1;
-    // A walking customer moves every frame; its figure below is seldom asked where it is.
-    if (!m_belowKept) return;
+void Node::ChildrenTransformChanged() {
     m_belowKept = false;
     for (auto& child : m_children) child->TransformChanged();
-}
-
-void Node::SetPosition(const Vector3& world) {
-    // Undoing +0 positions, identity rotations and unit scales changes no bit of the point.
-    if (!m_parent || m_parent->IsWorldFrame()) m_localPosition = world;
-    else m_localPosition = m_parent->InverseTransformPoint(world);
-    TransformChanged();
 }
 
 Quaternion Node::Rotation() const {

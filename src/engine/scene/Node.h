@@ -114,8 +114,14 @@ public:
         TransformChanged();
     }
 
-    Vector3 Position() const;
-    void SetPosition(const Vector3& world);
+    // Kept until the node or an ancestor changes: a walker reads its own many times a frame.
+    Vector3 Position() const { return m_worldPositionKept ? m_worldPosition : FindPosition(); }
+    void SetPosition(const Vector3& world) {
+        // Undoing +0 positions, identity rotations and unit scales changes no bit of the point.
+        if (!m_parent || m_parent->IsWorldFrame()) m_localPosition = world;
+        else m_localPosition = m_parent->InverseTransformPoint(world);
+        TransformChanged();
+    }
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& world);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
@@ -157,7 +163,14 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
     // The local transform or the parent changed: the kept world positions and rotations of
     // this node and of everything below it are stale.
-    void TransformChanged();
+    void TransformChanged() {
+        m_worldPositionKept = false;
+        m_worldRotationKept = false;
+        m_worldFrame = -1;
+        // A walking customer moves every frame; its figure below is seldom asked where it is.
+        if (m_belowKept) ChildrenTransformChanged();
+    }
+    void ChildrenTransformChanged();
     // This node now keeps a world value: its ancestors learn that TransformChanged must
     // come down to it.
     void NoteKept() const;
@@ -167,7 +180,9 @@ private:
     // every axis), unturned and unscaled, so that a child's world position is its local one
     // (plus +0, as the walk through the chain adds it) and back. The shop's customers walk
     // under such nodes every frame. Kept until TransformChanged.
-    bool IsWorldFrame() const;
+    bool IsWorldFrame() const { return m_worldFrame < 0 ? FindWorldFrame() : m_worldFrame == 1; }
+    bool FindWorldFrame() const;
+    const Vector3& FindPosition() const;
     void RefreshHierarchyFlags();
     void RefreshDestroyPending();
     std::vector<std::shared_ptr<Node>>& SiblingList();

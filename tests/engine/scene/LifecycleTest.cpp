@@ -420,7 +420,7 @@ TEST(LifecycleTest, PassStartStepsRunBeforeEveryBehaviourAndCanWakeOne) {
     Journal j;
     SceneManager scene;
     Recorder* a = scene.CreateNode("a")->AddComponent<Recorder>(j, "a");
-    Recorder* b = scene.CreateNode("b")->AddComponent<Recorder>(j, "b");
+    scene.CreateNode("b")->AddComponent<Recorder>(j, "b");
     RunFrame(scene);
     a->SetUpdateAsleep(true);
     int firstKey = 0, secondKey = 0;
