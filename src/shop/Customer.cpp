@@ -206,6 +206,10 @@ void Customer::Update() {
     if (WalksUpTheDoorLine() && clock.HoldLineWalk(*this, m_customerBehaviour.GetLineUpToDoor().GetMovement(), *m_entrance)) {
         return;
     }
+    if (IsPaying()) {
+        LineUpToPay& pay = m_customerBehaviour.GetLineUpToPay();
+        if (clock.HoldPayment(*this, pay.m_curLoadingTime, pay.m_loadingTime)) return;
+    }
     SetUpdateAsleep(StandsInLine() || (m_behaviourStop && !play));
 }
 
@@ -222,6 +226,17 @@ bool Customer::WalksUpTheDoorLine() const {
     if (m_behaviourStop || !m_hasVisited || !m_entrance) return false;
     return m_customerBehaviour.Current() == &m_customerBehaviour.GetLineUpToDoor() &&
            m_curAnimatorControllerType == AnimatorControllerType::walk;
+}
+
+bool Customer::IsPaying() const {
+    if (m_behaviourStop || !m_hasVisited || m_curAnimatorControllerType != AnimatorControllerType::Idle) return false;
+    const LineUpToPay& pay = m_customerBehaviour.GetLineUpToPay();
+    if (m_customerBehaviour.Current() != &pay || !pay.m_target || !pay.m_isStarted || pay.m_isShownCompleteEffect) {
+        return false;
+    }
+    // At the head of its counter, on its place, the payment begun and not yet over.
+    return pay.m_target->IsQueneTop(PayPointLineId) && pay.m_loadingTime > pay.m_curLoadingTime &&
+           ShopMath::IsSamePoint(GetNode()->Position(), pay.m_target->GetTargetPos(PayPointLineId));
 }
 
 bool Customer::IsBeingServed() const {

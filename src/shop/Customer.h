@@ -88,6 +88,8 @@ private:
     // pose: its Update sleeps until the line wakes it (its head moved on, the door line was
     // reset) or its own road changes.
     bool StandsInLine() const;
+    // At the head of its counter, paying: the clock may count for it.
+    bool IsPaying() const;
     // At its station, the service begun and not yet over: the clock may count for it.
     bool IsBeingServed() const;
     // The route it walks, to its station or out of the shop, while it has not arrived: the

@@ -37,6 +37,17 @@ bool CustomerClock::Hold(Customer& customer, float& serviceTime, float needTime)
     return true;
 }
 
+bool CustomerClock::HoldPayment(Customer& customer, float& payTime, float needTime) {
+    Release(customer);
+    if (!m_enabled || !customer.GetNode()) return false;
+    SceneManager& scene = customer.GetNode()->Scene();
+    customer.m_clockWalker = false;
+    customer.m_clockIndex = static_cast<int>(m_served.size());
+    m_served.push_back(Served{&customer, &scene, &payTime, payTime, needTime, 0, {}, 0, kNoPass, 0.0f});
+    Sleep(customer, scene);
+    return true;
+}
+
 bool CustomerClock::HoldWalker(Customer& customer, const Walker& walker) {
     customer.m_clockWalker = true;
     customer.m_clockIndex = static_cast<int>(m_walkers.size());
@@ -52,7 +63,7 @@ bool CustomerClock::HoldWalk(Customer& customer, BehaviourWithMovement& walk) {
     Movement& movement = walk.GetMovement();
     return HoldWalker(customer, Walker{&customer, &node->Scene(), &movement, node, nullptr, walk.m_currentNode,
                                 movement.Destination, customer.Speed(), 0, walk.StepsAlone(), movement.GetFacing(),
-                                kNoPass, {}, {}, {}});
+                                kNoPass, {}, {}});
 }
 
 bool CustomerClock::HoldLineWalk(Customer& customer, Movement& movement, const Entrance& entrance) {
@@ -63,7 +74,7 @@ bool CustomerClock::HoldLineWalk(Customer& customer, Movement& movement, const E
     const bool walking = customer.m_curAnimatorControllerType == AnimatorControllerType::walk;
     return HoldWalker(customer, Walker{&customer, &node->Scene(), &movement, node, &entrance, {}, movement.Destination,
                                 customer.Speed(), customer.EntranceLineId, walking, movement.GetFacing(), kNoPass,
-                                {}, {}, {}});
+                                {}, {}});
 }
 
 void CustomerClock::SetEnabled(bool enabled) {
@@ -105,7 +116,9 @@ void CustomerClock::ForgetServed(std::size_t index, bool takeBack) {
 void CustomerClock::ForgetWalker(std::size_t index, bool takeBack) {
     Walker& walker = m_walkers[index];
     if (takeBack) walker.node->RestoreLocalTransform(walker.localPosition, walker.localRotation);
-    walker.movement->SetFacing(takeBack ? walker.facingBefore : walker.facing);
+    // The facing it kept is only a shortcut past turning again: taken back, the step's own
+    // turn toward its point (should it come) finds the same rotation.
+    walker.movement->SetFacing(takeBack ? Movement::Facing{} : walker.facing);
     walker.movement->Destination = walker.destination;
     walker.customer->m_clockIndex = -1;
     walker = m_walkers.back();
@@ -141,7 +154,6 @@ void CustomerClock::Step(SceneManager& scene) {
                 w.steppedPass = pass;
                 w.localPosition = w.node->LocalPosition();
                 w.localRotation = w.node->LocalRotation();
-                w.facingBefore = w.facing;
                 Movement::Step(*w.node, w.speed * dt, w.destination, w.facing);
                 continue;
             }
@@ -157,13 +169,20 @@ void CustomerClock::Step(SceneManager& scene) {
     for (std::size_t i = m_served.size(); i-- > 0;) {
         Served& s = m_served[i];
         if (s.scene != &scene) continue;
-        auto& tempo = tempos[static_cast<std::size_t>(s.roomId)];
-        if (!tempo) tempo = ServiceTimeCache::TempoOf(s.roomId);
         // The customer's own sum and test, one frame ahead: the frame that reaches the need
-        // is left to the customer, which ends its service in it. A changed tempo or tree
-        // wakes it at once: its own Update sets things right and adds this frame's time.
+        // is left to the customer, which ends its service or payment in it. A changed tempo
+        // or tree wakes one being served at once: its own Update sets things right and adds
+        // this frame's time.
         const float next = s.time + dt;
-        if (s.treeVersion == tree && s.tempo == *tempo && !(s.need <= next)) {
+        bool counting;
+        if (s.roomId == 0) {
+            counting = s.need > next;  // LineUpToPay::Behave's test
+        } else {
+            auto& tempo = tempos[static_cast<std::size_t>(s.roomId)];
+            if (!tempo) tempo = ServiceTimeCache::TempoOf(s.roomId);
+            counting = s.treeVersion == tree && s.tempo == *tempo && !(s.need <= next);
+        }
+        if (counting) {
             s.steppedPass = pass;
             s.timeBefore = s.time;
             s.time = next;

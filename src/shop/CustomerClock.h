@@ -1,7 +1,7 @@
 #pragma once
 // Steps, at the start of each update pass, the customers whose coming frames are known,
 // while their own Update sleeps: a busy shop has dozens of them, and running each one's
-// Update cost more than the step itself. Two kinds:
+// Update cost more than the step itself. Three kinds:
 //
 // - Served at a station: frame after frame, all the customer does is add the frame's time
 //   to its service time (its station plays on, it stands on the spot, the animation speeds
@@ -15,6 +15,9 @@
 //   step toward it, which nothing else in the pass reads or changes. The clock makes that
 //   step, and wakes the customer for the frame in which it stands on it (the next point,
 //   the arrival, the head's turn at the door are its own Update's work).
+//
+// - Paying at the head of a counter: the same sum, up to the payment time, which nothing
+//   changes once the payment has begun.
 //
 // The step is made at the start of the pass on behalf of the customer's turn in it. When
 // anything else lets the clock go of a customer before that turn (the door line moving up
@@ -43,6 +46,10 @@ public:
     // lives as long as the customer), until `needTime`; the customer's Update sleeps.
     // Refused (false) outside the service rooms 1–5 and when the clock is off.
     bool Hold(Customer& customer, float& serviceTime, float needTime);
+    // Counts on for `customer` paying at the head of its counter, whose payment time so far
+    // is `payTime`, while it stays below `needTime`; the customer's Update sleeps. False
+    // when the clock is off.
+    bool HoldPayment(Customer& customer, float& payTime, float needTime);
     // Steps `customer` along `walk`, its current behaviour's route; the customer's Update
     // sleeps. False (nothing held) when the clock is off.
     bool HoldWalk(Customer& customer, BehaviourWithMovement& walk);
@@ -65,7 +72,7 @@ private:
         float* serviceTime;  // written back when let go
         float time;
         float need;
-        int roomId;
+        int roomId;              // 0 for a payment at a counter, which no tempo changes
         ServiceTimeCache::Tempo tempo;
         unsigned treeVersion;
         unsigned steppedPass;  // the update pass that last counted for it, and the time before
@@ -85,11 +92,10 @@ private:
         int lineId;              // its number in the door line
         bool stepsAlone;         // its frames off the point are bare steps
         Movement::Facing facing;
-        // The update pass that last stepped it, and what that step changed.
+        // The update pass that last stepped it, and where the node stood before.
         unsigned steppedPass;
         Vector3 localPosition;
         Quaternion localRotation;
-        Movement::Facing facingBefore;
     };
     bool HoldWalker(Customer& customer, const Walker& walker);
     // Puts the customer's Update to sleep, with the clock's step in its scene's passes.

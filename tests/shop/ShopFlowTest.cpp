@@ -356,7 +356,8 @@ TEST_F(ShopFlowTest, TheStandingLineRestsUntilItMovesUp) {
 }
 
 // The same at a counter: the two behind the paying customer rest, and walk up one place
-// each time the head is sent to a station.
+// each time the head is sent to a station; the head rests while the clock counts its
+// payment.
 TEST_F(ShopFlowTest, TheCountersLineRestsBehindThePayerAndMovesUp) {
     map->Init();
     Run(0.2f);
@@ -380,7 +381,9 @@ TEST_F(ShopFlowTest, TheCountersLineRestsBehindThePayerAndMovesUp) {
         if (std::string(c->BehaviourName()) != "LineUpToPay") continue;
         SCOPED_TRACE(c->PayPointLineId);
         EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), counter->GetTargetPos(c->PayPointLineId)), 1e-4f);
-        EXPECT_EQ(c->UpdateAsleep(), c->PayPointLineId != counter->m_doneCount);
+        // The head's Update sleeps only while the clock counts its payment for it.
+        const bool head = c->PayPointLineId == counter->m_doneCount;
+        EXPECT_EQ(c->UpdateAsleep(), !head || CustomerClock::Shared().Holds(*c));
     }
 }
 

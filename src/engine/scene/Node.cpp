@@ -225,7 +225,7 @@ const Vector3& Node::FindPosition() const {
     return m_worldPosition;
 }
 
-void Node::NoteKept() const {
+void Node::NoteKeptAbove() const {
     for (const Node* n = m_parent; n && !n->m_belowKept; n = n->m_parent) n->m_belowKept = true;
 }
 

@@ -117,10 +117,18 @@ public:
     // Kept until the node or an ancestor changes: a walker reads its own many times a frame.
     Vector3 Position() const { return m_worldPositionKept ? m_worldPosition : FindPosition(); }
     void SetPosition(const Vector3& world) {
+        if (m_parent && !m_parent->IsWorldFrame()) {
+            m_localPosition = m_parent->InverseTransformPoint(world);
+            TransformChanged();
+            return;
+        }
         // Undoing +0 positions, identity rotations and unit scales changes no bit of the point.
-        if (!m_parent || m_parent->IsWorldFrame()) m_localPosition = world;
-        else m_localPosition = m_parent->InverseTransformPoint(world);
+        m_localPosition = world;
         TransformChanged();
+        // What Position() would find, kept at once: a walker reads it again in the same step.
+        m_worldPosition = m_parent ? world + Vector3::Zero() : world;
+        m_worldPositionKept = true;
+        NoteKept();
     }
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& world);
@@ -173,7 +181,10 @@ private:
     void ChildrenTransformChanged();
     // This node now keeps a world value: its ancestors learn that TransformChanged must
     // come down to it.
-    void NoteKept() const;
+    void NoteKept() const {
+        if (m_parent && !m_parent->m_belowKept) NoteKeptAbove();
+    }
+    void NoteKeptAbove() const;
     // A point in the parent's space taken into this node's own space.
     Vector3 UndoOwnTransform(const Vector3& inParent) const;
     // This node's own space is the world's: it and every ancestor sit at the origin (+0 on
