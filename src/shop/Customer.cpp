@@ -210,7 +210,7 @@ void Customer::Update() {
         LineUpToPay& pay = m_customerBehaviour.GetLineUpToPay();
         if (clock.HoldPayment(*this, pay.m_curLoadingTime, pay.m_loadingTime)) return;
     }
-    SetUpdateAsleep(StandsInLine() || (m_behaviourStop && !play));
+    SetUpdateAsleep(StandsInLine() || WaitsForACounter() || (m_behaviourStop && !play));
 }
 
 BehaviourWithMovement* Customer::RouteWalk() {
@@ -243,6 +243,14 @@ bool Customer::IsBeingServed() const {
     if (m_behaviourStop || !m_hasVisited || !TargetMachine) return false;
     const PlayInRoom& service = m_customerBehaviour.GetPlayInRoom();
     return m_customerBehaviour.Current() == &service && service.IsServing();
+}
+
+bool Customer::WaitsForACounter() const {
+    if (m_behaviourStop || !m_hasVisited || !m_entrance) return false;
+    if (m_curAnimatorControllerType != AnimatorControllerType::Idle) return false;
+    if (m_customerBehaviour.Current() != &m_customerBehaviour.GetLineUpToDoor()) return false;
+    return EntranceLineId == m_entrance->m_goneCount &&
+           ShopMath::IsSamePoint(GetNode()->Position(), m_entrance->GetTargePos(EntranceLineId));
 }
 
 bool Customer::StandsInLine() const {

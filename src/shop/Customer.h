@@ -88,6 +88,10 @@ private:
     // pose: its Update sleeps until the line wakes it (its head moved on, the door line was
     // reset) or its own road changes.
     bool StandsInLine() const;
+    // At the head of the door line, on its place, in the idle pose: this frame it asked for a
+    // counter and every one was full. Its Update sleeps until a counter may have room
+    // (Entrance::WakeHead) or the line is reset.
+    bool WaitsForACounter() const;
     // At the head of its counter, paying: the clock may count for it.
     bool IsPaying() const;
     // At its station, the service begun and not yet over: the clock may count for it.

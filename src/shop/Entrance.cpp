@@ -146,6 +146,10 @@ void Entrance::EnterToPay() {
     WakeLine();
 }
 
+void Entrance::WakeHead() {
+    if (!m_customerQueue.empty()) m_customerQueue.front()->Wake();
+}
+
 void Entrance::WakeLine() {
     for (Customer* customer : m_customerQueue) customer->Wake();
 }

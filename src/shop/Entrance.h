@@ -47,6 +47,9 @@ public:
     void CreateCustom(bool flag = false);
     Vector3 GetTargePos(int entranceLineId) const;
     void EnterToPay();
+    // A counter may have room now (its head went to a station, it opened): the head of the
+    // line, which rests while every counter is full, asks again.
+    void WakeHead();
     void EnterRoom(PayRoomPoint& payPoint);
     void ShowMoneyEffect(const Customer& customer);
     void FlushData() {}

@@ -7,6 +7,7 @@
 #include "player/UserDataManager.h"
 #include "progression/CardManager.h"
 #include "shop/Customer.h"
+#include "shop/Entrance.h"
 
 namespace {
 constexpr int kCheckoutRoomId = 1;
@@ -28,8 +29,17 @@ void PayRoomPoint::EnterRoom(int roomId, Machine& targetMachine) {
     m_customerQueue.pop_front();
     head->EnterRoom(roomId, targetMachine, m_isReverse);
     ++m_doneCount;
-    // Every place of the counter's line moved up: the customers standing in it look again.
+    // Every place of the counter's line moved up: the customers standing in it look again,
+    // and so does the head of the door line, waiting for a counter with room.
     for (Customer* customer : m_customerQueue) customer->Wake();
+    if (Entrance* entrance = head->GetEntrance()) entrance->WakeHead();
+}
+
+void PayRoomPoint::OnEnable() {
+    // An opened counter has room: the checkout and the door line are the map's children.
+    Node* checkout = GetNode()->Parent();
+    Node* map = checkout ? checkout->Parent() : nullptr;
+    if (Entrance* entrance = map ? map->GetComponentInChildren<Entrance>(true) : nullptr) entrance->WakeHead();
 }
 
 Node* PayRoomPoint::ModelInstance() const {

@@ -35,6 +35,9 @@ public:
     void FlushPeople();
     void PlayAnimation(bool isOn, const std::string& customerId);
 
+protected:
+    void OnEnable() override;
+
 private:
     Node* ModelInstance() const;
     Animator* StaffAnimator() const;

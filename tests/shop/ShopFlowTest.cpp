@@ -322,7 +322,8 @@ TEST_F(ShopFlowTest, TheFollowingCameraLooksAtTheFirstCustomerOnly) {
 
 // Customers standing at their places behind the head rest until the line moves up; then
 // every one of them walks up to its new place, and a customer taken again from the pool
-// starts awake.
+// starts awake. The head rests too while every counter is closed or full, and asks again
+// when one opens.
 TEST_F(ShopFlowTest, TheStandingLineRestsUntilItMovesUp) {
     map->Init();
     Run(0.2f);
@@ -335,7 +336,7 @@ TEST_F(ShopFlowTest, TheStandingLineRestsUntilItMovesUp) {
     for (Customer* c : line) {
         SCOPED_TRACE(c->EntranceLineId);
         EXPECT_LT(Vector3::Distance(c->GetNode()->Position(), entrance().GetTargePos(c->EntranceLineId)), 1e-4f);
-        EXPECT_EQ(c->UpdateAsleep(), c->EntranceLineId != entrance().m_goneCount) << "only the head keeps looking";
+        EXPECT_TRUE(c->UpdateAsleep());
     }
 
     for (PayRoomPoint* point : payRoom().Points()) point->GetNode()->SetActive(true);
@@ -352,7 +353,10 @@ TEST_F(ShopFlowTest, TheStandingLineRestsUntilItMovesUp) {
     const auto head = std::find_if(line.begin(), line.end(), [&](Customer* c) { return c->EntranceLineId == entrance().m_goneCount; });
     ASSERT_NE(head, line.end());
     EXPECT_LT(Vector3::Distance((*head)->GetNode()->Position(), entrance().m_door->Position()), 1e-4f);
-    EXPECT_FALSE((*head)->UpdateAsleep());
+    EXPECT_TRUE((*head)->UpdateAsleep());
+    payRoom().Points()[0]->GetNode()->SetActive(true);
+    EXPECT_FALSE((*head)->UpdateAsleep()) << "a counter opened";
+    ASSERT_TRUE(RunUntil([&] { return std::string((*head)->BehaviourName()) == "LineUpToPay"; }, 1.0f));
 }
 
 // The same at a counter: the two behind the paying customer rest, and walk up one place
