@@ -154,7 +154,7 @@ void CustomerClock::Step(SceneManager& scene) {
                 w.steppedPass = pass;
                 w.localPosition = w.node->LocalPosition();
                 w.localRotation = w.node->LocalRotation();
-                Movement::Step(*w.node, w.speed * dt, w.destination, w.facing);
+                Movement::Step(*w.node, p, w.speed * dt, w.destination, w.facing);
                 continue;
             }
         }

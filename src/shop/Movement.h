@@ -23,12 +23,11 @@ public:
     Vector3 Destination;
     void Move();
 
-    // One step of `node` toward `destination` by at most `maxStep` on each axis, turning it
-    // toward the destination: what Move does for a customer, for a caller that keeps the
-    // customer's speed and facing itself (the clock, stepping walkers in a row).
-    // Inline: the clock makes dozens of these steps in a row each frame.
-    static void Step(Node& node, float maxStep, const Vector3& destination, Facing& facing) {
-        const Vector3 p = node.Position();
+    // One step of `node`, standing at `p` (its Position()), toward `destination` by at most
+    // `maxStep` on each axis, turning it toward the destination: what Move does for a
+    // customer, for a caller that keeps the customer's speed and facing itself (the clock,
+    // stepping walkers in a row). Inline: the clock makes dozens of these steps each frame.
+    static void Step(Node& node, const Vector3& p, float maxStep, const Vector3& destination, Facing& facing) {
         const Vector3 next{ShopMath::StepTowards(p.x, destination.x, maxStep),
                            ShopMath::StepTowards(p.y, destination.y, maxStep),
                            ShopMath::StepTowards(p.z, destination.z, maxStep)};

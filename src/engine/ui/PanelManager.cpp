@@ -186,6 +186,7 @@ std::vector<PanelInfo> PanelManager::Panels() const {
 void PanelManager::Update() {
     // Each layer's panels as they were when its pass began (see UiNode::ChildWalk).
     for (UiNode* layer : m_layersInOrder) {
+        if (layer->ChildCount() == 0) continue;  // most layers hold no panel
         UiNode::ChildWalk panels(*layer);
         while (UiNode* child = panels.Next()) {
             UIPanel* panel = nullptr;
