@@ -6,6 +6,7 @@
 #include "shop/Movement.h"
 #include "progression/CardBuff.h"
 #include "shop/ServiceTimeCache.h"
+#include "shop/ShopMath.h"
 #include "shop/ShopPrefabs.h"
 #include "shop/ShopTestSupport.h"
 #include "shop/WayPointManager.h"
@@ -39,6 +40,44 @@ TEST_F(ShopPartsTest, MovementStepsEachAxisOnItsOwn) {
     for (const Vector3& e : expected) {
         movement.Move();
         EXPECT_EQ(node->Position(), e);
+    }
+    Time::deltaTime = 0.0f;
+}
+
+// A walker turns exactly as LookAt would turn it where it stands, to the bit, whether the
+// turn is worked out or remembered from an earlier one: under an unturned parent, a turned
+// one, and none, along streets, corridors and diagonals, both ways.
+TEST_F(ShopPartsTest, AWalkerTurnsAsLookAtWould) {
+    Node* plain = scene().CreateNode("Plain");
+    Node* reversed = scene().CreateNode("Reversed");  // half a turn: the same streets, other rotations
+    reversed->SetLocalRotation(Quaternion{0, 1, 0, 0});
+    Node* turned = scene().CreateNode("Turned");
+    turned->SetLocalRotation(Quaternion::AngleAxis(30.0f, Vector3::Up()));
+    turned->SetLocalPosition({1.5f, 0, -2});
+    const Vector3 route[] = {{3, 0, 0}, {3, 0, 4}, {-2, 0, 4}, {-2, 0, -1}, {1, 0, 2}, {0.5f, 0, 2}, {3, 0, 0}};
+    Time::deltaTime = 0.05f;
+    for (Node* parent : {plain, reversed, turned, static_cast<Node*>(nullptr)}) {
+        for (int lap = 0; lap < 2; ++lap) {  // the second lap meets only remembered turns
+            Node* node = parent ? parent->CreateChild("Walker") : scene().CreateNode("Walker");
+            Node* twin = parent ? parent->CreateChild("Twin") : scene().CreateNode("Twin");
+            Customer* c = node->AddComponent<Customer>();
+            c->SetEnabled(false);
+            Movement movement(*c);
+            for (const Vector3& point : route) {
+                movement.Destination = point;
+                for (int step = 0; step < 400 && node->Position() != point; ++step) {
+                    movement.Move();
+                    const Vector3 now = node->Position();
+                    const Vector3 look{point.x, now.y, point.z};
+                    if (Vector3::SqrDistance(look, now) <= ShopMath::kSamePointSqr) continue;
+                    twin->SetLocalPosition(node->LocalPosition());  // the very same world position
+                    twin->LookAt(look);
+                    const Quaternion a = node->LocalRotation(), b = twin->LocalRotation();
+                    ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << (parent ? parent->Name() : "root") << " lap " << lap
+                                                                << " toward " << point.x << "," << point.z;
+                }
+            }
+        }
     }
     Time::deltaTime = 0.0f;
 }
