@@ -126,14 +126,6 @@ float Entrance::NextInterval() {
     return 10.0f;
 }
 
-Vector3 Entrance::GetTargePos(int entranceLineId) const {
-    const Vector3 door = m_door ? m_door->Position() : Vector3::Zero();
-    const int k = entranceLineId - m_goneCount;
-    if (k < front) return door - m_intervalDistanceOfFrontLine * static_cast<float>(k);
-    return door - m_intervalDistanceOfFrontLine * static_cast<float>(front) +
-           m_intervalDistanceOfLine * static_cast<float>(k - front + 1);
-}
-
 void Entrance::EnterToPay() {
     if (!m_payRoom || m_customerQueue.empty()) return;
     PayRoomPoint* target = nullptr;

@@ -3,6 +3,7 @@
 // head of the line to a checkout counter and paid customers to a free station, and keeps
 // the pool of coin effects.
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Vector3.h"
 
 #include <deque>
@@ -45,7 +46,14 @@ public:
 
     void Init(GameMap& gameMap);
     void CreateCustom(bool flag = false);
-    Vector3 GetTargePos(int entranceLineId) const;
+    // Inline: the clock asks it for every customer walking up the line, every frame.
+    Vector3 GetTargePos(int entranceLineId) const {
+        const Vector3 door = m_door ? m_door->Position() : Vector3::Zero();
+        const int k = entranceLineId - m_goneCount;
+        if (k < front) return door - m_intervalDistanceOfFrontLine * static_cast<float>(k);
+        return door - m_intervalDistanceOfFrontLine * static_cast<float>(front) +
+               m_intervalDistanceOfLine * static_cast<float>(k - front + 1);
+    }
     void EnterToPay();
     // A counter may have room now (its head went to a station, it opened): the head of the
     // line, which rests while every counter is full, asks again.
