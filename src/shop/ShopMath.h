@@ -11,9 +11,11 @@ public:
     static Vector3 Math_Vector3toVector3(const Vector3& v) { return v; }
     static float GetVectorSqrMagnitude(const Vector3& a, const Vector3& b) { return Vector3::SqrDistance(a, b); }
     // Moves a value toward a target by at most maxDelta, landing on it when within reach.
+    // Written as selections of values all worked out: walkers going all ways in a row keep
+    // the branch predictor guessing otherwise.
     static float StepTowards(float current, float target, float maxDelta) {
-        if (target - current > maxDelta) return current + maxDelta;
-        if (current - target > maxDelta) return current - maxDelta;
-        return target;
+        const float up = current + maxDelta, down = current - maxDelta;
+        const float toward = current - target > maxDelta ? down : target;
+        return target - current > maxDelta ? up : toward;
     }
 };
