@@ -193,7 +193,7 @@ void PanelManager::Update() {
             for (const auto& open : m_open) {
                 if (open->m_root.get() == child) panel = open.get();
             }
-            child->UpdateTree();
+            panels.UpdateTreeOf(*child);
             if (panel && !panel->m_closed && panel->m_root->ActiveSelf()) {
                 Guarded(panel->m_name, "Update", [&] { panel->Update(); });
             }

@@ -155,6 +155,9 @@ public:
         ChildWalk& operator=(const ChildWalk&) = delete;
         // The next child still under the parent, or nullptr when the walk is done.
         UiNode* Next();
+        // UpdateTree of a child this walk gave: the walk keeps it alive through it (see
+        // above), so no reference to it is taken, which costs two atomic counts.
+        void UpdateTreeOf(UiNode& child) const { child.WalkHeld(); }
 
     private:
         friend class UiNode;
