@@ -194,9 +194,10 @@ void Customer::Update() {
     const bool play = m_curAnimatorControllerType == AnimatorControllerType::Play;
     SetAnimatorSpeed(play ? PlaySpeed() : 1.0f);
     // Frames that would come again and again until something changes sleep: standing in
-    // line until it moves up, the stand after a service. Being served, walking between two
-    // points of a route or up the door line, is left to the clock, which does what such a
-    // frame does.
+    // line until it moves up, the head of the door line while every counter is full, the
+    // stand after a service. Being served, paying at a counter, walking between two points
+    // of a route or up the door line, is left to the clock, which does what such a frame
+    // does.
     CustomerClock& clock = CustomerClock::Shared();
     if (play && IsBeingServed()) {
         PlayInRoom& service = m_customerBehaviour.GetPlayInRoom();

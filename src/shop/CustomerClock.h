@@ -15,7 +15,6 @@
 //   step toward it, which nothing else in the pass reads or changes. The clock makes that
 //   step, and wakes the customer for the frame in which it stands on it (the next point,
 //   the arrival, the head's turn at the door are its own Update's work).
-//
 // - Paying at the head of a counter: the same sum, up to the payment time, which nothing
 //   changes once the payment has begun.
 //
@@ -60,7 +59,9 @@ public:
     // itself, which is what the clock's steps must come to, frame for frame.
     void SetEnabled(bool enabled);
     bool Enabled() const { return m_enabled; }
-    // Writes a service time counted so far back and forgets the customer; false if not held.
+    // Lets go of the customer: writes back what was counted for it (a service or payment
+    // time, a walker's facing), taking back this pass's step when its turn in the pass is
+    // still ahead; false if not held.
     bool Release(const Customer& customer);
     bool Holds(const Customer& customer) const;
     std::size_t HeldCount() const { return m_served.size() + m_walkers.size(); }
