@@ -29,22 +29,22 @@ bool CustomerClock::Hold(Customer& customer, float& serviceTime, float needTime)
     Release(customer);
     if (!m_enabled || customer.RoomId < 1 || customer.RoomId > kRooms || !customer.GetNode()) return false;
     SceneManager& scene = customer.GetNode()->Scene();
-    customer.m_clockWalker = false;
-    customer.m_clockIndex = static_cast<int>(m_served.size());
-    m_served.push_back(Served{&customer, &scene, &serviceTime, serviceTime, needTime, customer.RoomId,
-                              ServiceTimeCache::TempoOf(customer.RoomId), scene.TreeVersion(), kNoPass, 0.0f});
-    Sleep(customer, scene);
-    return true;
+    return HoldServed(customer, Served{&customer, &scene, &serviceTime, serviceTime, needTime, customer.RoomId,
+                                       ServiceTimeCache::TempoOf(customer.RoomId), scene.TreeVersion(), kNoPass, 0.0f});
 }
 
 bool CustomerClock::HoldPayment(Customer& customer, float& payTime, float needTime) {
     Release(customer);
     if (!m_enabled || !customer.GetNode()) return false;
     SceneManager& scene = customer.GetNode()->Scene();
+    return HoldServed(customer, Served{&customer, &scene, &payTime, payTime, needTime, 0, {}, 0, kNoPass, 0.0f});
+}
+
+bool CustomerClock::HoldServed(Customer& customer, const Served& served) {
     customer.m_clockWalker = false;
     customer.m_clockIndex = static_cast<int>(m_served.size());
-    m_served.push_back(Served{&customer, &scene, &payTime, payTime, needTime, 0, {}, 0, kNoPass, 0.0f});
-    Sleep(customer, scene);
+    m_served.push_back(served);
+    Sleep(customer, *served.scene);
     return true;
 }
 

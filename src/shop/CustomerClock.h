@@ -98,6 +98,8 @@ private:
         Vector3 localPosition;
         Quaternion localRotation;
     };
+    // Adds the entry, notes it in the customer and puts its Update to sleep; true.
+    bool HoldServed(Customer& customer, const Served& served);
     bool HoldWalker(Customer& customer, const Walker& walker);
     // Puts the customer's Update to sleep, with the clock's step in its scene's passes.
     void Sleep(Customer& customer, SceneManager& scene);

@@ -36,10 +36,16 @@ void PayRoomPoint::EnterRoom(int roomId, Machine& targetMachine) {
 }
 
 void PayRoomPoint::OnEnable() {
-    // An opened counter has room: the checkout and the door line are the map's children.
+    // An opened counter has room: the checkout and the door line are the map's children
+    // (looked for among those alone, not through the whole shop).
     Node* checkout = GetNode()->Parent();
     Node* map = checkout ? checkout->Parent() : nullptr;
-    if (Entrance* entrance = map ? map->GetComponentInChildren<Entrance>(true) : nullptr) entrance->WakeHead();
+    for (int i = 0; map && i < map->ChildCount(); ++i) {
+        if (Entrance* entrance = map->GetChild(i)->GetComponent<Entrance>()) {
+            entrance->WakeHead();
+            return;
+        }
+    }
 }
 
 Node* PayRoomPoint::ModelInstance() const {

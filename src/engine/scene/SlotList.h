@@ -25,7 +25,7 @@ public:
         item->m_slot = static_cast<int>(m_items.size());
         m_items.push_back(item);
         m_marks.push_back(0);
-        for (Selection& sel : m_selections) sel.bits.resize((m_items.size() + 63) / 64, 0);
+        for (Selection& sel : m_selections) sel.bits.resize(Words(m_items.size()), 0);
         Changed(m_items.size() - 1);
     }
     void Remove(T* item) {
@@ -49,13 +49,8 @@ public:
         m_items.resize(out);
         m_marks.resize(out);
         m_holes = 0;
-        for (Selection& sel : m_selections) {
-            sel.bits.assign((out + 63) / 64, 0);
-            if (!sel.used) continue;
-            for (std::size_t i = 0; i < out; ++i) {
-                if (sel.Matches(m_marks[i])) sel.bits[i / 64] |= std::uint64_t{1} << (i % 64);
-            }
-        }
+        for (Selection& sel : m_selections) sel.bits.assign(Words(out), 0);
+        for (std::size_t i = 0; i < out; ++i) Changed(i);
     }
     std::size_t Size() const { return m_items.size(); }
     T* At(std::size_t index) const { return m_items[index]; }
@@ -77,7 +72,7 @@ public:
     // Selection `which` holds the items whose marks have every bit of `need` and none of
     // `refuse`. Set it up while the list is empty.
     void Select(int which, unsigned char need, unsigned char refuse) {
-        m_selections[which] = Selection{true, need, refuse, std::vector<std::uint64_t>((m_items.size() + 63) / 64, 0)};
+        m_selections[which] = Selection{true, need, refuse, std::vector<std::uint64_t>(Words(m_items.size()), 0)};
     }
 
     // Where a walk through a selection stands.
@@ -110,6 +105,7 @@ private:
         bool Matches(unsigned char marks) const { return used && (marks & need) == need && (marks & refuse) == 0; }
     };
 
+    static std::size_t Words(std::size_t slots) { return (slots + 63) / 64; }
     // The marks or the presence of a slot changed: each selection follows.
     void Changed(std::size_t index) {
         const bool present = m_items[index] != nullptr;
