@@ -13,12 +13,15 @@ void Animator::AddState(std::string name, float clipLength) {
 bool Animator::HasState(std::string_view name) const { return m_states.find(name) != m_states.end(); }
 
 void Animator::Play(std::string_view stateName) {
-    if (!m_states.empty() && !HasState(stateName)) {
+    // One lookup serves the check and the clip length: a line of customers starts and stops
+    // walking many times a second.
+    const auto it = m_states.find(stateName);
+    if (!m_states.empty() && it == m_states.end()) {
         Debuger::LogWarning("Animator on " + GetNode()->Path() + ": no state named \"" + std::string(stateName) + "\"");
         return;
     }
-    m_state = std::string(stateName);
-    m_clipLength = ClipLength();
+    m_state.assign(stateName);
+    m_clipLength = it == m_states.end() ? kDefaultClipLength : it->second;
     m_normalizedTime = 0.0f;
     m_anchor = Clock();
 }

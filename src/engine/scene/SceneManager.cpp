@@ -250,8 +250,8 @@ void SceneManager::SetEnableNotified(Behaviour& b, bool enabled) {
 }
 
 void SceneManager::NoteAsleep(Behaviour& b) {
-    m_behaviours.SetMarks(b, kUpdateAsleepMark, b.m_updateAsleep);
-    m_behaviours.SetMarks(b, kLateAsleepMark, b.m_lateAsleep);
+    m_behaviours.AssignMarks(b, kUpdateAsleepMark | kLateAsleepMark,
+                             (b.m_updateAsleep ? kUpdateAsleepMark : 0) | (b.m_lateAsleep ? kLateAsleepMark : 0));
 }
 
 void SceneManager::SyncSubtree(Node& node) {

@@ -61,11 +61,13 @@ public:
         Changed(index);
     }
     // The marks of an item in the list (nothing for one that is not).
-    void SetMarks(const T& item, unsigned char bits, bool on) {
+    void SetMarks(const T& item, unsigned char bits, bool on) { AssignMarks(item, bits, on ? bits : 0); }
+    // The marks of `mask` take those of `values`, in one update of the selections.
+    void AssignMarks(const T& item, unsigned char mask, unsigned char values) {
         const int slot = item.m_slot;
         if (slot < 0 || static_cast<std::size_t>(slot) >= m_items.size() || m_items[slot] != &item) return;
         const auto index = static_cast<std::size_t>(slot);
-        m_marks[index] = on ? (m_marks[index] | bits) : (m_marks[index] & ~bits);
+        m_marks[index] = static_cast<unsigned char>((m_marks[index] & ~mask) | (values & mask));
         Changed(index);
     }
 
