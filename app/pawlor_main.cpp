@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
         "  focus on|off            application focus; pause on|off likewise\n"
         "  restart [S]             quit, let S seconds of wall clock pass, start again\n"
         "  lang ch|en              switch the language\n"
+        "  sound                   the music and sound switches, the mute, whether\n"
+        "                          music plays and how many effects started\n"
         "  grant coins|gems N      developer grant\n"
         "  tutorial skip           leave the record as a finished tutorial does\n"
         "  ads MODE                how simulated ads answer: ready, notready, online,\n"
@@ -150,7 +152,9 @@ int main(int argc, char** argv) {
         "        (a failed console command is answered with \"ok\":false, not an exit)\n"
         "  1     the window could not open or the game could not start (a headless\n"
         "        game that cannot start answers every command with the reason instead)\n"
-        "  2     the --script or --input-script file cannot be read\n"
+        "  2     the --script or --input-script file cannot be read, or a setting is\n"
+        "        wrong (save.key must be 24 characters, save.iv 8; nothing in the data\n"
+        "        dir is touched then)\n"
         "  3     a step of the --input-script failed\n"
         "  100+  the command line is wrong (the message says how)\n");
     app.set_version_flag("--version", "pawlor 0.1.0");
@@ -189,6 +193,13 @@ int main(int argc, char** argv) {
         options.frameDt = static_cast<float>(frameDt);
         options.clockAt = clockAt;
         return RunLife(std::move(options));
+    }
+
+    // Before the console or the window touches the data dir: a wrong cipher setting would
+    // leave the save unreadable and every later save refused.
+    if (auto problem = GameLife::SettingsProblem(settings)) {
+        std::cerr << "pawlor: " << *problem << "; the game does not start and the save is left as it is\n";
+        return 2;
     }
 
     if (headless) {

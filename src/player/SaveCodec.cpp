@@ -2,6 +2,7 @@
 
 #include "engine/core/Utf8.h"
 
+#include <fmt/format.h>
 #include <openssl/evp.h>
 
 #include <cctype>
@@ -46,8 +47,12 @@ bool IsBase64Char(char c) {
 SaveCodec::SaveCodec(SaveCipher cipher) : m_cipher(std::move(cipher)) {}
 
 std::optional<std::string> SaveCodec::CipherProblem() const {
-    if (m_cipher.key.size() != kKeyLength) return "the save key must be 24 characters long";
-    if (m_cipher.iv.size() != kIvLength) return "the save vector must be 8 characters long";
+    // The lengths say enough to mend the setting and nothing of the secret itself.
+    const auto wrongLength = [](const char* what, std::size_t want, std::size_t has) {
+        return fmt::format("{} must be {} characters long, not {}", what, want, has);
+    };
+    if (m_cipher.key.size() != kKeyLength) return wrongLength("the save key (save.key)", kKeyLength, m_cipher.key.size());
+    if (m_cipher.iv.size() != kIvLength) return wrongLength("the save vector (save.iv)", kIvLength, m_cipher.iv.size());
     return std::nullopt;
 }
 

@@ -39,6 +39,7 @@ void UserDataManager::SetSaveCipher(SaveCipher cipher) { s_cipher = std::move(ci
 // --- record operations ---
 
 void UserDataManager::Start() {
+    m_lastSaveError = SaveError::None;
     m_userData = UserData();
     m_userData.SetDefaultData(KeyValueStore::Shared());
     LoadData();
@@ -78,7 +79,7 @@ void UserDataManager::UnInitData() {
 bool UserDataManager::SaveUserData() {
     UnInitData();
     UserDataStore store(KeyValueStore::Shared(), s_cipher);
-    return store.Save(m_userData);
+    return store.Save(m_userData, &m_lastSaveError);
 }
 
 void UserDataManager::ClearData() {
@@ -285,6 +286,7 @@ void UserDataManager::ResetState() {
     }
     m_userData = UserData::Fresh();
     m_leaveDateAtStart = DateTimeText::MinDate();
+    m_lastSaveError = SaveError::None;
     m_totalCoin = BigDecimal("0");
     m_totalCoinGain = BigDecimal("0");
     CoinSkillBuff = 1.0f;

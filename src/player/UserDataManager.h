@@ -48,8 +48,12 @@ public:
     void InitData();
     // Live coin amounts back into the record; the last-leave time becomes now.
     void UnInitData();
-    // UnInitData, then the record into the store. False when the store refused it.
+    // UnInitData, then the record into the store. False when it was not saved.
     bool SaveUserData();
+    // Why the last SaveUserData failed; None after one that saved. StoreFailed leaves the
+    // record pending in the store, which writes it at its next successful commit; any
+    // other error means that record never reached the store.
+    SaveError LastSaveError() const { return m_lastSaveError; }
     // The fresh values (kept: coins ever earned, shopping-area total); not saved.
     void ClearData();
 
@@ -192,6 +196,7 @@ private:
 
     UserData m_userData;
     LocalDateTime m_leaveDateAtStart = DateTimeText::MinDate();
+    SaveError m_lastSaveError = SaveError::None;
     BigDecimal m_totalCoin;
     BigDecimal m_totalCoinGain;
 

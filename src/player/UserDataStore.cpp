@@ -43,6 +43,10 @@ LoadOutcome UserDataStore::Load(UserData& record) {
     if (!HasSave()) return LoadOutcome::NoSave;
     const bool encrypted = IsEncrypted();
     auto loaded = ReadStored();
+    if (loaded.error == SaveError::BadCipherSettings) {
+        Debuger::LogError("save: the stored record was not read and is left as it is: " + loaded.message);
+        return LoadOutcome::BadCipher;
+    }
     if (!loaded.Ok()) {
         const std::string key = Quarantine(m_store.GetString(kKeyUserData, ""));
         Debuger::LogError(fmt::format("save: the stored record cannot be read ({}); it is kept under \"{}\" and the "
@@ -54,15 +58,18 @@ LoadOutcome UserDataStore::Load(UserData& record) {
     return encrypted ? LoadOutcome::Loaded : LoadOutcome::LoadedPlain;
 }
 
-bool UserDataStore::Save(const UserData& record) {
+bool UserDataStore::Save(const UserData& record, SaveError* why) {
     auto encoded = m_codec.Encode(UserDataJson::Write(record));
     if (!encoded.Ok()) {
         Debuger::LogError(fmt::format("save: the record was not saved: {}", encoded.message));
+        if (why) *why = encoded.error;
         return false;
     }
     m_store.SetString(kKeyUserData, *encoded.value);
     m_store.SetInt(kKeyEncrypted, 1);
-    return m_store.Save();
+    const bool committed = m_store.Save();
+    if (why) *why = committed ? SaveError::None : SaveError::StoreFailed;
+    return committed;
 }
 
 SaveResult<std::string> UserDataStore::ExportBackup() const {

@@ -16,6 +16,7 @@ enum class LoadOutcome {
     Loaded,       // enciphered save read
     LoadedPlain,  // save from before enciphering read; its task list was dropped
     Quarantined,  // unreadable save kept aside; the record was left as it was
+    BadCipher,    // key or vector of the wrong length: nothing read, the save left in place
 };
 
 class UserDataStore {
@@ -29,11 +30,15 @@ public:
     explicit UserDataStore(KeyValueStore& store, SaveCipher cipher = {});
 
     // Replaces `record` by the saved one when there is one. An unreadable save is
-    // quarantined (committed at once), logged as an error, and `record` is kept.
+    // quarantined (committed at once), logged as an error, and `record` is kept. Cipher
+    // settings of the wrong length are a configuration fault, not a damaged save: the
+    // store is not touched.
     LoadOutcome Load(UserData& record);
     // Writes the record and commits the store; false when the cipher settings are bad or
-    // the disk refuses (the previous save then stays as it was).
-    bool Save(const UserData& record);
+    // the disk refuses (the previous save then stays as it was). `why` tells the two apart:
+    // StoreFailed leaves the new text pending in the store, which commits it at its next
+    // successful save; any other error means nothing of this record reached the store.
+    bool Save(const UserData& record, SaveError* why = nullptr);
 
     // Without side effects (tools): the stored record and its text as it was saved.
     bool HasSave() const;

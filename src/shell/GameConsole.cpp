@@ -27,7 +27,9 @@
 #include "services/IapManager.h"
 #include "shell/GameRenderer.h"
 #include "services/OutsideTrackerLog.h"
+#include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
+#include "shell/Voice.h"
 
 #include <chrono>
 #include <algorithm>
@@ -476,6 +478,17 @@ void GameConsole::RegisterCommands() {
         if (code != "ch" && code != "en") throw ConsoleError{"usage: lang ch|en"};
         Localization::SwitchLanguage(code);
         a["language"] = code;
+    });
+    c.Register("sound", [](const std::string& args, Json& a) {
+        // What the player hears: the settings panel's two switches, the M key's master
+        // mute, whether the background music plays, and effects started in this life.
+        if (!ConsoleArgs::Words(args).empty()) throw ConsoleError{"usage: sound"};
+        const KymSound2D* player = KymSound2D::Instance();
+        a["music"] = Voice::GetMusic();
+        a["effects"] = Voice::GetVoice();
+        a["mute"] = player && player->Mute();
+        a["musicPlaying"] = player && player->BackgroundPlaying();
+        a["effectsPlayed"] = player ? player->LastEffectId() : 0;
     });
     c.Register("ads", [&life](const std::string& args, Json& a) {
         const std::string mode = ConsoleArgs::Expect(args, 1, "ads ready|notready|online|offline|watch|skip")[0];

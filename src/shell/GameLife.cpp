@@ -81,7 +81,15 @@ GameLife::~GameLife() {
 
 PanelManager& GameLife::Panels() { return PanelManager::Instance(); }
 
+std::optional<std::string> GameLife::SettingsProblem(const Settings& settings) {
+    return SaveCodec(SaveCipher{settings.GetString("save.key"), settings.GetString("save.iv")}).CipherProblem();
+}
+
 bool GameLife::Start(std::string* error) {
+    if (auto problem = SettingsProblem(m_options.settings)) {
+        if (error) *error = *problem + "; the game does not start and the save is left as it is";
+        return false;
+    }
     const std::string& dataDir = m_options.settings.DataDir();
     if (!KeyValueStore::Shared().Open(dataDir, error)) return false;
     Debuger::SetLogFile(dataDir + "/pawlor.log");
@@ -239,10 +247,9 @@ void GameLife::InstallGateHooks() {
     hooks.guideKickoff = &GameStartup::GuideKickoff;
     hooks.settleFirstRunOrReturn = &GameStartup::SettleFirstRunOrReturn;
     hooks.openSceneParts = &GameStartup::OpenSceneParts;
-    hooks.startSound = [] {
-        Voice::SetMusic(true, true);
-        Voice::SetVoice(true);
-    };
+    // The player's two switches stay as they were left (both on at a first start, when
+    // neither is stored yet); only the music starts, and only when its switch is on.
+    hooks.startSound = [] { Voice::PlayBgMusic(); };
     hooks.saveUserData = [] { UserDataManager::instance().SaveUserData(); };
     hooks.recordCameraRig = [this] {
         Camera* camera = m_scene ? m_scene->MainCamera() : nullptr;
@@ -349,13 +356,26 @@ void GameLife::Quit() {
     m_scene->SendApplicationQuit();
     StarloftHelper::OnApplicationQuit();
     ResManager::Destroy();
-    if (KeyValueStore::Shared().Save()) Debuger::Log("quit: saved");
-    else Debuger::LogError("the last save failed: " + KeyValueStore::Shared().LastError());
+    // The record saved at quit either reached the store (committed, or pending after a
+    // refused write, which this commit retries) or never did; only then is it "saved".
+    const SaveError recordError = UserDataManager::instance().LastSaveError();
+    const bool committed = KeyValueStore::Shared().Save();
+    if (recordError != SaveError::None && recordError != SaveError::StoreFailed) {
+        Debuger::LogError("quit: not saved: the player record could not be written");
+    } else if (!committed) {
+        Debuger::LogError("quit: not saved, the last save failed: " + KeyValueStore::Shared().LastError());
+    } else {
+        Debuger::Log("quit: saved");
+    }
     PanelManager::Instance().DestroyAll();
     for (FrameLoop::Handle h : m_frameHooks) FrameLoop::Main().Remove(h);
     m_frameHooks.clear();
     m_scene.reset();
     m_sound.reset();
+    // The music and effect ids belonged to the player just destroyed; a next life in this
+    // process starts its music again, as a new process would.
+    Voice::Reset();
+    Common::Reset();
     NativeBridge::Instance().SetReceiver(nullptr);
     NativeBridge::Instance().SetPlugin(nullptr);
     AudioSystem::Instance().Close();

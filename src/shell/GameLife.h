@@ -32,8 +32,13 @@ public:
     GameLife(const GameLife&) = delete;
     GameLife& operator=(const GameLife&) = delete;
 
+    // A setting the game must not start with, found before the data dir is touched: a
+    // save key or vector of the wrong length would make every save unreadable or refused.
+    static std::optional<std::string> SettingsProblem(const Settings& settings);
+
     // Opens the store on the data dir and starts every service. false with `error` when
-    // the data dir cannot be used (another process holds it, no permission, ...).
+    // a setting is wrong (nothing in the data dir is touched then) or the data dir cannot
+    // be used (another process holds it, no permission, ...).
     bool Start(std::string* error);
 
     void RunFrame(float unscaledDt);

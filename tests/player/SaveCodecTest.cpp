@@ -154,12 +154,20 @@ TEST(SaveCodecTest, AnotherKeyOrVectorCannotReadTheText) {
 }
 
 TEST(SaveCodecTest, CipherSettingsOfTheWrongLengthAreRefusedWithoutShowingThem) {
-    for (const SaveCipher& cipher : {SaveCipher{"short-secret-key", "90713524"},
-                                     SaveCipher{"quomvabzilwedhoxfungar58", "secret-vector"}}) {
-        const SaveCodec codec(cipher);
+    const struct {
+        SaveCipher cipher;
+        const char* says;  // the setting to mend and how long it is
+    } cases[] = {
+        {{"short-secret-key", "90713524"}, "save.key) must be 24 characters long, not 16"},
+        {{"quomvabzilwedhoxfungar58", "secret-vector"}, "save.iv) must be 8 characters long, not 13"},
+    };
+    for (const auto& c : cases) {
+        const SaveCodec codec(c.cipher);
         const auto encoded = codec.Encode("{}");
         EXPECT_EQ(encoded.error, SaveError::BadCipherSettings);
         EXPECT_EQ(encoded.message.find("secret"), std::string::npos);
+        EXPECT_NE(encoded.message.find(c.says), std::string::npos) << encoded.message;
+        EXPECT_EQ(codec.CipherProblem(), encoded.message);
         EXPECT_EQ(codec.Decode("QUJDRA==").error, SaveError::BadCipherSettings);
     }
 }

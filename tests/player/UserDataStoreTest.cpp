@@ -128,6 +128,30 @@ TEST_F(UserDataStoreTest, SaveWithBadCipherSettingsKeepsThePreviousSave) {
     EXPECT_TRUE(log.Contains("24 characters"));
 }
 
+TEST_F(UserDataStoreTest, CipherSettingsOfTheWrongLengthNeitherQuarantineNorReplaceTheSave) {
+    ASSERT_TRUE(UserDataStore(m_store).Save(Played()));
+    const std::string before = m_store.GetString(UserDataStore::kKeyUserData);
+    for (const SaveCipher& wrong : {SaveCipher{"quomvabzilwedhoxfungar5", "90713524"},
+                                    SaveCipher{"quomvabzilwedhoxfungar58", "9071352"}}) {
+        UserDataStore saves(m_store, wrong);
+        UserData record = UserData::Fresh();
+        EXPECT_EQ(saves.Load(record), LoadOutcome::BadCipher);
+        EXPECT_EQ(record, UserData::Fresh());
+        SaveError why = SaveError::None;
+        EXPECT_FALSE(saves.Save(Played(), &why));
+        EXPECT_EQ(why, SaveError::BadCipherSettings);
+        EXPECT_EQ(m_store.GetString(UserDataStore::kKeyUserData), before);
+        EXPECT_FALSE(saves.QuarantinedText(1).has_value());
+    }
+    // The right pair still reads the save, which was never moved.
+    UserData loaded = UserData::Fresh();
+    EXPECT_EQ(UserDataStore(m_store).Load(loaded), LoadOutcome::Loaded);
+    EXPECT_EQ(loaded.gem, 70);
+    SaveError why = SaveError::BadCipherSettings;
+    EXPECT_TRUE(UserDataStore(m_store).Save(loaded, &why));
+    EXPECT_EQ(why, SaveError::None);
+}
+
 TEST_F(UserDataStoreTest, ExportAndImportABackup) {
     UserDataStore saves(m_store);
     EXPECT_EQ(saves.ExportBackup().error, SaveError::NoSave);
