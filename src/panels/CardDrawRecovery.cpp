@@ -5,6 +5,7 @@
 #include "engine/ui/PanelManager.h"
 #include "frame/EventMgr.h"
 #include "frame/EventUtil.h"
+#include "frame/Timer.h"
 #include "panels/UIEggPanel.h"
 #include "panels/UIGetGiftPanel.h"
 #include "player/UserDataManager.h"
@@ -46,7 +47,12 @@ bool CardDrawRecovery::IsDrawing() {
 }
 
 bool CardDrawRecovery::RevealBeforeNewDraw() {
-    if (IsDrawing()) return true;
+    if (IsDrawing()) {
+        PanelManager& panels = PanelManager::Instance();
+        panels.Show(UIEggPanel::kName);
+        panels.Show(UIGetGiftPanel::kName);
+        return true;
+    }
     if (OwedCards() <= 0) return false;
     RevealOwedCards();
     return true;
@@ -63,6 +69,12 @@ void CardDrawRecovery::RevealOwedCards() {
     UserDataManager::instance().lottery10 = owed - 1;
     const std::string key = DrawCard();
     UIGetGiftPanel::OpenReveal(key, owed > 1 ? UIEggPanel::kSourceTenDraw : UIEggPanel::kSourceSingle);
+}
+
+void CardDrawRecovery::ComeBackAfterHide(const std::string& panel) {
+    // By name: the panel may have closed in the meantime (quitting), and then there is
+    // nothing to show.
+    Timer::DelayCallBack(kComeBackDelay, [panel] { PanelManager::Instance().Show(panel); });
 }
 
 void CardDrawRecovery::Install() {

@@ -21,8 +21,15 @@ public:
     // A draw is under way: the machine or a reveal is showing, or a ten-draw has cards to come.
     static bool IsDrawing();
     // Before a new draw: true when it must wait, because a draw is under way or cards are
-    // still owed (their reveals start now, so the player gets those first).
+    // still owed (their reveals start now, so the player gets those first). A machine or
+    // reveal that was hidden comes back, so the player sees what the draw waits on.
     static bool RevealBeforeNewDraw();
+    // The machine or a reveal was hidden (a tutorial step clears the screen and holds game
+    // time still while it shows): it is shown again once game time has run for
+    // kComeBackDelay, that is after the step. Nothing else brings it back, and a hidden
+    // draw would keep every later draw waiting.
+    static void ComeBackAfterHide(const std::string& panel);
+    static constexpr float kComeBackDelay = 0.2f;
 
     // Start-up: reveals the cards an earlier life paid for and did not draw, one reveal
     // after the other as a ten-draw does. Runs once the player record is loaded and the

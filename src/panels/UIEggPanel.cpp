@@ -50,3 +50,6 @@ void UIEggPanel::OnEggDone() {
 void UIEggPanel::OnClose() {
     if (Timer::GetIsExistTimer(kTimerName)) Timer::DestroyTimer(kTimerName);
 }
+
+// The run goes on in game time while hidden; the machine comes back to finish it in view.
+void UIEggPanel::OnHide() { CardDrawRecovery::ComeBackAfterHide(kName); }

@@ -24,6 +24,7 @@ protected:
     void OnInit(const std::shared_ptr<UIPanelData>& data) override;
     void OnOpen(const std::shared_ptr<UIPanelData>& data) override;
     void OnClose() override;
+    void OnHide() override;
 
 private:
     void OnEggDone();

@@ -99,6 +99,7 @@ void UIGetCardPanel::OnClose() {
     EventMgr::Unregister(EventUtil::onFlushCardRed, this, &UIGetCardPanel::OnFlushCardRed);
     EventMgr::Unregister(EventUtil::onShowingTenGift, this, &UIGetCardPanel::OnShowingTenGift);
     EventMgr::Unregister(EventUtil::onCoinChanged, this, &UIGetCardPanel::FlushBtn);
+    EventMgr::Notify(EventUtil::onGuideNext, std::string(kGuideNextOnClose));
 }
 
 void UIGetCardPanel::SetButtonSprite(const char* path, const char* sprite) {

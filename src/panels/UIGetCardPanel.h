@@ -10,6 +10,8 @@ class UIGetCardPanel : public UIPanel {
 public:
     static constexpr const char* kName = "UIGetCardPanel";
     static constexpr const char* kTopBar = "UITopSubPanel";
+    // What the panel raises onGuideNext with when it closes.
+    static constexpr const char* kGuideNextOnClose = "10";
 
     static void BuildAsset(UiNode& root);
 

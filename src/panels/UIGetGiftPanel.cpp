@@ -105,6 +105,10 @@ void UIGetGiftPanel::OnClose() {
     Timer::DelayCallBack(kChainDelay, [] { NextOfTenDraw(); });
 }
 
+// The card is the player's already; the reveal comes back so it can be seen and tapped
+// away, which also goes on with the rest of a ten-draw.
+void UIGetGiftPanel::OnHide() { CardDrawRecovery::ComeBackAfterHide(kName); }
+
 void UIGetGiftPanel::NextOfTenDraw() {
     UserDataManager& user = UserDataManager::instance();
     if (user.lottery10 <= 0) return;

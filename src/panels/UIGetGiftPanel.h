@@ -26,6 +26,7 @@ protected:
     void OnInit(const std::shared_ptr<UIPanelData>& data) override;
     void OnOpen(const std::shared_ptr<UIPanelData>& data) override;
     void OnClose() override;
+    void OnHide() override;
 
 private:
     void Reveal();

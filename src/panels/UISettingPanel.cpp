@@ -13,6 +13,7 @@
 #include "frame/EventMgr.h"
 #include "frame/EventUtil.h"
 #include "frame/GameGate.h"
+#include "numbers/BigDecimal.h"
 #include "numbers/UnitConversion.h"
 #include "panels/MainScreenKit.h"
 #include "player/CoinManager.h"
@@ -113,9 +114,18 @@ bool UISettingPanel::CoinsForSeconds(const std::string& input, double incomeSec,
     const char* end = input.data() + input.size();
     const auto [ptr, ec] = std::from_chars(input.data(), end, n);
     if (ec != std::errc{} || ptr != end || n <= 0) return false;
-    const double amount = static_cast<double>(n) * incomeSec;
-    if (!std::isfinite(amount) || amount < 0) return false;
-    *coins = fmt::format("{:.0f}", std::trunc(amount));
+    if (!std::isfinite(incomeSec) || incomeSec < 0) return false;
+    // The income as the shortest plain decimal that reads back as the same double, times n
+    // in decimal: the fraction stays, and no binary residue ("0.30000000000000004") joins it.
+    char buffer[400];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, incomeSec, std::chars_format::fixed);
+    if (written.ec != std::errc{}) return false;
+    std::string amount = (BigDecimal(std::to_string(n)) * BigDecimal(std::string(buffer, written.ptr))).GetValue();
+    if (const std::size_t point = amount.find('.'); point != std::string::npos) {
+        const std::size_t last = amount.find_last_not_of('0');
+        amount.resize(last == point ? point : last + 1);
+    }
+    *coins = std::move(amount);
     return true;
 }
 

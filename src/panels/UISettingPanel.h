@@ -21,7 +21,7 @@ public:
 
     static void BuildAsset(UiNode& root);
 
-    // Coins for n seconds of income, written in plain digits; nothing unless n > 0.
+    // Coins for n seconds of income as a plain decimal, fraction kept; nothing unless n > 0.
     static bool CoinsForSeconds(const std::string& input, double incomeSec, std::string* coins);
 
 protected:

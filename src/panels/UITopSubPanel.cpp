@@ -20,15 +20,17 @@ using K = MainScreenKit;
 constexpr float kBarTop = 30.0f;  // the bar stays above y = 400 even 150 lower
 constexpr float kBarHeight = 150.0f;
 
-// A rounded plate with an icon at its left end and a number right of it.
+// A rounded plate with an icon at its left end and a number right of it. The plate and its
+// icon are touch targets that do nothing: a tap on them must not reach the shop below, nor
+// a drag that starts on them pan the camera.
 UiNode* CounterBar(UiNode& offset, const std::string& name, const std::string& icon, const std::string& textName,
                    float x, float width) {
     UiNode* bar = offset.CreateChild(name);
     bar->SetTopLeftRect(x, kBarTop, width, kBarHeight);
-    K::AddImage(*bar, "bg_diban_heise", {1.0f, 1.0f, 1.0f, 0.75f})->SetRaycastTarget(false);
+    K::AddImage(*bar, "bg_diban_heise", {1.0f, 1.0f, 1.0f, 0.75f});
     UiNode* iconNode = bar->CreateChild("Icon");
     iconNode->SetTopLeftRect(-20.0f, -10.0f, kBarHeight + 20.0f, kBarHeight + 20.0f);
-    K::AddImage(*iconNode, icon)->SetRaycastTarget(false);
+    K::AddImage(*iconNode, icon);
     UiText* text = K::Text(*bar, textName, kBarHeight + 10.0f, 0.0f, width - kBarHeight - 30.0f, kBarHeight, 72.0f,
                            K::kWhite);
     text->SetWrap(false);

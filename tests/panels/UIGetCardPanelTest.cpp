@@ -1,6 +1,7 @@
 #include "panels/CardDrawRecovery.h"
 #include "panels/ProgressionPanelTestSupport.h"
 #include "panels/UIGetCardPanel.h"
+#include "progression/GuideManager.h"
 
 namespace {
 
@@ -118,6 +119,87 @@ TEST_F(UIGetCardPanelTest, ClosingDuringATenDrawBringsTheTopBarBack) {
     EXPECT_TRUE(Visible("UITopSubPanel"));
     Advance(2.0f);
     EXPECT_EQ(TapThroughReveals(), 10) << "the cards keep coming without the machine";
+}
+
+// A frame as the game loop makes it: game time is frame time scaled, so a tutorial step
+// (time scale 0) holds it still.
+void Frame(float seconds) {
+    Time::unscaledDeltaTime = seconds;
+    Time::deltaTime = seconds * Time::timeScale;
+    Timer::Update();
+    PanelManager::Instance().Update();
+    Time::deltaTime = 0.0f;
+    Time::unscaledDeltaTime = 0.0f;
+}
+
+TEST_F(UIGetCardPanelTest, ADrawHiddenByATutorialStepComesBackAfterItAndDrawsWorkAgain) {
+    constexpr int kClearingStep = 3;  // a text step that hides every ordinary panel
+    struct Case {
+        const char* what;
+        const char* button;
+        float before;        // game seconds from the tap to the step
+        const char* hidden;  // the draw's panel the step hides
+        int reveals;
+    };
+    for (const Case& c : {Case{"machine running", "/BtnGetOne", 1.0f, "UIEggPanel", 1},
+                          Case{"reveal showing", "/BtnGetOne", 2.0f, "UIGetGiftPanel", 1},
+                          Case{"first card of a ten-draw", "/BtnGetTen", 2.0f, "UIGetGiftPanel", 10}}) {
+        SCOPED_TRACE(c.what);
+        user().SetCumulativeOpenEggNum(1);
+        user().SetGem(500);
+        const int revealedBefore = user().CumulativeOpenEggNum();
+        panels().Open(UIGetCardPanel::kName);
+        Click(kOffset + c.button);
+        Frame(c.before);
+        ASSERT_TRUE(Visible(c.hidden));
+
+        GuideManager::instance().OpenStep(kClearingStep);
+        ASSERT_EQ(Time::timeScale, 0.0f);
+        EXPECT_FALSE(Visible(c.hidden));
+        for (int i = 0; i < 10; ++i) Frame(1.0f);
+        EXPECT_FALSE(Visible(c.hidden)) << "it stays out of the step's way";
+        Click("UIGameGuidePanel/BtnNext");
+        Frame(0.25f);
+        EXPECT_TRUE(Visible(c.hidden)) << "the step is over";
+
+        Frame(2.0f);  // the machine, when it was the machine, finishes its run
+        EXPECT_EQ(TapThroughReveals(), c.reveals);
+        EXPECT_EQ(user().CumulativeOpenEggNum(), revealedBefore + c.reveals);
+        EXPECT_EQ(CardDrawRecovery::OwedCards(), 0);
+        EXPECT_FALSE(CardDrawRecovery::IsDrawing());
+
+        // The machine, hidden by the step too, opens again from the main screen and draws.
+        panels().Open(UIGetCardPanel::kName);
+        const int gems = user().Gem();
+        Click(kOffset + "/BtnGetOne");
+        EXPECT_EQ(user().Gem(), gems - 50);
+        EXPECT_TRUE(panels().IsOpen("UIEggPanel"));
+        Frame(2.0f);
+        EXPECT_EQ(TapThroughReveals(), 1);
+        panels().Close(UIGetCardPanel::kName);
+    }
+}
+
+TEST_F(UIGetCardPanelTest, ATapOnADrawWhileItsRevealIsHiddenBringsTheRevealBack) {
+    user().SetCumulativeOpenEggNum(1);
+    user().SetGem(500);
+    panels().Open(UIGetCardPanel::kName);
+    Click(kOffset + "/BtnGetOne");
+    Advance(2.0f);
+    panels().Hide("UIGetGiftPanel");  // no frame runs: only the tap can bring it back
+    Click(kOffset + "/BtnGetTen");
+    EXPECT_TRUE(Visible("UIGetGiftPanel"));
+    EXPECT_EQ(user().Gem(), 450) << "the draw waits for the card on show";
+}
+
+TEST_F(UIGetCardPanelTest, ClosingRaisesGuideNextWithTen) {
+    std::vector<std::string> raised;
+    EventMgr::Register<std::string>(EventUtil::onGuideNext, this, [&raised](std::string text) { raised.push_back(text); });
+    panels().Open(UIGetCardPanel::kName);
+    EXPECT_TRUE(raised.empty());
+    Click(kOffset + "/BtnClose");
+    EXPECT_EQ(raised, std::vector<std::string>{"10"});
+    EventMgr::Unregister<std::string>(EventUtil::onGuideNext, this);
 }
 
 // A life ends as quitting ends it: the record saved, every panel and timer gone.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const std::string kPanel = "UISettingPanel/Offset";
@@ -87,13 +90,26 @@ TEST_F(SettingPanel, DeveloperSectionOnlyWithTheDebugSwitch) {
 }
 
 TEST_F(SettingPanel, CoinsForSecondsTakesOnlyAPositiveWholeNumber) {
+    struct Case {
+        const char* seconds;
+        double incomeSec;
+        const char* coins;
+    };
+    // A plain decimal with its fraction: never cut to whole coins, never in exponent form.
+    for (const Case& c : {Case{"100", 2.5, "250"}, Case{"7200", 2e12, "14400000000000000"}, Case{"7", 2.5, "17.5"},
+                          Case{"3", 0.1, "0.3"}, Case{"1", 0.0375, "0.0375"}, Case{"10", 1.05, "10.5"},
+                          Case{"5", 0.0, "0"}, Case{"9000000000000000000", 1.5, "13500000000000000000"},
+                          Case{"2", std::ldexp(1.0, 80), "2417851639229258349412352"}}) {
+        std::string coins;
+        EXPECT_TRUE(UISettingPanel::CoinsForSeconds(c.seconds, c.incomeSec, &coins)) << c.seconds;
+        EXPECT_EQ(coins, c.coins) << c.seconds << " x " << c.incomeSec;
+    }
     std::string coins;
-    EXPECT_TRUE(UISettingPanel::CoinsForSeconds("100", 2.5, &coins));
-    EXPECT_EQ(coins, "250");
-    EXPECT_TRUE(UISettingPanel::CoinsForSeconds("7200", 2e12, &coins));
-    EXPECT_EQ(coins, "14400000000000000");
     for (const char* bad : {"", "0", "-5", "12a", "1.5", " 3", "99999999999999999999999"}) {
         EXPECT_FALSE(UISettingPanel::CoinsForSeconds(bad, 2.5, &coins)) << bad;
+    }
+    for (const double badIncome : {std::nan(""), std::numeric_limits<double>::infinity(), -2.5}) {
+        EXPECT_FALSE(UISettingPanel::CoinsForSeconds("10", badIncome, &coins)) << badIncome;
     }
 
     GameGate::isDebug = true;

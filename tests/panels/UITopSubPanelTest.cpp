@@ -101,6 +101,30 @@ TEST_F(TopBar, ANotchMovesTheContentDownAndShowsTheStrip) {
     }
 }
 
+TEST_F(TopBar, ThePlatesTakeTheirTouchesSoTheShopBelowNeverGetsThem) {
+    struct Case {
+        float x, y;
+        const char* taker;  // "none": the touch goes on to the shop
+    };
+    for (const bool notch : {false, true}) {
+        SCOPED_TRACE(notch ? "notch" : "no notch");
+        panels().Scaler().SetWindowSize(1080.0f, notch ? 2340.0f : 1920.0f);
+        OpenBar();
+        const float down = notch ? 150.0f : 0.0f;
+        for (const Case& c : {Case{370.0f, 105.0f, "Offset/CoinBar"}, Case{560.0f, 170.0f, "Offset/CoinBar"},
+                              Case{45.0f, 25.0f, "Offset/CoinBar/Icon"}, Case{1000.0f, 105.0f, "Offset/GemBar"},
+                              Case{790.0f, 105.0f, "Offset/GemBar/Icon"}, Case{1290.0f, 105.0f, "Offset/GemBar/BtnShop"},
+                              Case{740.0f, 105.0f, "none"}, Case{370.0f, 195.0f, "none"}}) {
+            SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+            const UiTouchResult touch = panels().Input().Tap({c.x, c.y + down});
+            EXPECT_EQ(touch.hitPath, c.taker == std::string("none") ? "none" : kPanel + "/" + c.taker);
+            EXPECT_EQ(touch.taken, c.taker != std::string("none"));
+        }
+        panels().Close(kPanel);
+        panels().Update();
+    }
+}
+
 TEST_F(TopBar, ClosingRemovesItsTwoListeners) {
     const std::size_t coinBefore = EventMgr::HandlerCount(EventUtil::onCoinChanged);
     const std::size_t vfxBefore = EventMgr::HandlerCount(EventUtil::onShowMoneyVFX);
