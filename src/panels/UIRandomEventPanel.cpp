@@ -103,8 +103,31 @@ void UIRandomEventPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
 }
 
 void UIRandomEventPanel::OnClose() {
+    EndUnfinished();
     EventMgr::Unregister(EventUtil::onRandomEventFinish, this, &UIRandomEventPanel::OnRandomEventFinish);
     StopCloseTimer();
+}
+
+void UIRandomEventPanel::OnHide() {
+    // A hidden panel counts down nothing: the event ends now, and the panel goes.
+    if (!m_accepted || isEnd) return;
+    EndUnfinished();
+    CloseLater();
+}
+
+// The panel is the event's clock: when it goes (or stops) before the event ended, the event
+// ends here, so that no target stays in the shop with nothing left to end it. Targets all
+// cleared in time still pay, as the next frame would have.
+void UIRandomEventPanel::EndUnfinished() {
+    if (!m_accepted || isEnd) return;
+    isEnd = true;
+    if (isFinish) {
+        if (const RandomEventTemplate* row = RandomEventTemplate::Tem(m_configKey)) PayReward(*row);
+        return;
+    }
+    Debuger::LogWarning("random event " + m_configKey + " ended early: its panel went before the countdown did");
+    mTime = 0.0f;
+    EventMgr::Notify(EventUtil::onRandomEventTimeEnd);
 }
 
 void UIRandomEventPanel::OnRandomEventFinish() { isFinish = true; }

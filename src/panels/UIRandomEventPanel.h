@@ -2,7 +2,9 @@
 // The random event's panel: the offer ("Find and tap the thief ...") stays on screen until
 // the player accepts; then the offer gives way to the countdown while the player taps the
 // targets in the shop. All targets cleared in time pays a random number of diamonds; time
-// running out pays nothing. Either way the panel closes half a second later.
+// running out pays nothing. Either way the panel closes half a second later. Nothing else
+// closes it (Esc leaves it); should it close or hide before the event ended, the event ends
+// with it, as time running out does.
 // Controls: Content (the offer: Mask and the card Offset), Content/Offset/LocalTextInfo,
 // Content/Offset/BtnOk, CountDown/TextCountDown.
 #include "engine/ui/UIPanel.h"
@@ -41,6 +43,7 @@ protected:
     void OnInit(const std::shared_ptr<UIPanelData>& data) override;
     void OnOpen(const std::shared_ptr<UIPanelData>& data) override;
     void OnClose() override;
+    void OnHide() override;
     void Update() override;
 
 private:
@@ -48,6 +51,7 @@ private:
     void OnRandomEventFinish();
     void PayReward(const RandomEventTemplate& row);
     void ShowCountDown();
+    void EndUnfinished();
     void CloseLater();
     void StopCloseTimer();
 

@@ -15,9 +15,18 @@ namespace {
 
 using Entry = QZBrokenNetworkLog::Entry;
 
+// A message under way. One that went out at once is not in the store: should the game
+// quit before the answer, the server may well have it, so the next launch must not send it
+// again. It reaches the store only when its send fails. One taken from the queue stays
+// stored until answered: it was never known to arrive.
+struct InFlight {
+    std::string text;
+    bool stored = false;
+};
+
 struct QueueState {
     std::deque<Entry> jsonList;  // by sequence number
-    std::map<std::uint64_t, std::string> inFlight;
+    std::map<std::uint64_t, InFlight> inFlight;
     std::uint64_t nextSeq = 1;
     double retryWait = 0.0;
     double retryDelay = 0.0;  // 0 until a failure
@@ -86,7 +95,7 @@ void SendBatch() {
     }
     for (auto& entry : batch) {
         if (entry.text.empty()) continue;
-        q.inFlight.emplace(entry.seq, entry.text);
+        q.inFlight.emplace(entry.seq, InFlight{entry.text, true});
     }
     if (!q.inFlight.empty() && QZBrokenNetworkLog::BeforeBatch) QZBrokenNetworkLog::BeforeBatch();
     for (const auto& entry : batch) {
@@ -128,7 +137,9 @@ void QZBrokenNetworkLog::Init(ResendHandler resend) {
         for (const auto& entry : loaded) store.DeleteKey(EntryKey(entry.seq));
         for (auto& entry : loaded) entry.seq = q.nextSeq++;
         for (const auto& entry : q.jsonList) StoreEntry(entry);
-        for (const auto& [seq, text] : q.inFlight) StoreEntry({seq, text});
+        for (const auto& [seq, sent] : q.inFlight) {
+            if (sent.stored) StoreEntry({seq, sent.text});
+        }
         changed = true;
     } else {
         firstToWrite = loaded.size();
@@ -174,32 +185,41 @@ bool QZBrokenNetworkLog::CanSendAtOnce() {
 QZBrokenNetworkLog::Entry QZBrokenNetworkLog::BeginSend(std::string text) {
     QueueState& q = Q();
     Entry entry{q.nextSeq++, std::move(text)};
-    q.inFlight.emplace(entry.seq, entry.text);
-    StoreEntry(entry);
-    NeedToSave = true;
+    q.inFlight.emplace(entry.seq, InFlight{entry.text, false});
     return entry;
 }
 
 void QZBrokenNetworkLog::OnSendSucceeded(std::uint64_t seq) {
     QueueState& q = Q();
-    if (q.inFlight.erase(seq) == 0) return;
-    ForgetEntry(seq);
+    const auto it = q.inFlight.find(seq);
+    if (it == q.inFlight.end()) return;
     q.retryDelay = 0.0;
-    NeedToSave = true;
+    if (it->second.stored) {
+        ForgetEntry(seq);
+        NeedToSave = true;
+    }
+    q.inFlight.erase(it);
 }
 
 void QZBrokenNetworkLog::OnSendRefused(std::uint64_t seq) {
-    if (Q().inFlight.erase(seq) == 0) return;
-    ForgetEntry(seq);
-    NeedToSave = true;
+    QueueState& q = Q();
+    const auto it = q.inFlight.find(seq);
+    if (it == q.inFlight.end()) return;
+    if (it->second.stored) {
+        ForgetEntry(seq);
+        NeedToSave = true;
+    }
+    q.inFlight.erase(it);
 }
 
 void QZBrokenNetworkLog::OnSendFailed(std::uint64_t seq, bool wasSkipped) {
     QueueState& q = Q();
     auto it = q.inFlight.find(seq);
     if (it == q.inFlight.end()) return;
-    Entry entry{seq, std::move(it->second)};
+    Entry entry{seq, std::move(it->second.text)};
+    const bool stored = it->second.stored;
     q.inFlight.erase(it);
+    if (!stored) StoreEntry(entry);  // from now on it waits for a later send, kept
     auto at = std::find_if(q.jsonList.begin(), q.jsonList.end(), [seq](const Entry& e) { return e.seq > seq; });
     q.jsonList.insert(at, std::move(entry));
     DropOldestOverLimit();
@@ -250,7 +270,7 @@ double QZBrokenNetworkLog::RetryWait() { return Q().retryWait; }
 std::vector<std::string> QZBrokenNetworkLog::QueuedTexts() {
     const QueueState& q = Q();
     std::vector<std::pair<std::uint64_t, const std::string*>> all;
-    for (const auto& [seq, text] : q.inFlight) all.emplace_back(seq, &text);
+    for (const auto& [seq, sent] : q.inFlight) all.emplace_back(seq, &sent.text);
     for (const auto& e : q.jsonList) all.emplace_back(e.seq, &e.text);
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> texts;

@@ -2,10 +2,11 @@
 // The tracker's persistent queue of messages that could not be sent yet: while offline,
 // while the endpoint is not configured, and after a failed send. It sends them again in
 // their order when the network is back, at most SendNumPer per frame, with a growing wait
-// after each failure so a server that is down is not hammered. Everything queued or under
-// way is kept in the store, each message under a key of its own ("QZJsonName." and its
-// sequence number), written when it is queued and deleted when it is dropped or answered;
-// a save only commits the store. A save thus costs what changed since the last one, not
+// after each failure so a server that is down is not hammered. Everything queued is kept
+// in the store, each message under a key of its own ("QZJsonName." and its sequence
+// number), written when it is queued and deleted when it is dropped or answered; a save
+// only commits the store. A message that goes out at once is stored only if its send fails:
+// one still under way when the game quits may have arrived, and must not come twice. A save thus costs what changed since the last one, not
 // the whole queue, and any commit holds the queue as it stood at that moment. Older
 // versions kept the whole queue as one value under "QZJsonName", every message followed
 // by "+++"; Init reads such a value after the keyed messages and moves it to keys once.
@@ -58,7 +59,7 @@ public:
     // Nothing queued, nothing under way and no wait after a failure: a new message may
     // go out at once instead of through the queue.
     static bool CanSendAtOnce();
-    // Records a message that goes out at once, so that it is saved until it is answered.
+    // Records a message that goes out at once; it reaches the store only if its send fails.
     static Entry BeginSend(std::string text);
 
     // Answers, by sequence number.

@@ -77,7 +77,7 @@ public:
     static int Level() { return 1; }
 
     static void OnApplicationPause(bool paused);
-    // Saves the offline queue (what is queued or still under way) for the next start.
+    // Saves the offline queue for the next start.
     static void OnApplicationQuit();
     // The per-frame step (the frame loop calls it): the one-second tick and the queue.
     static void Update(float unscaledDt);

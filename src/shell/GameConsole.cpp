@@ -17,6 +17,7 @@
 #include "frame/Timer.h"
 #include "panels/UIHudPanel.h"
 #include "shell/CoinLedger.h"
+#include "shell/EscapeKey.h"
 #include "shell/GameLife.h"
 #include "player/CoinManager.h"
 #include "player/UserDataJson.h"
@@ -472,6 +473,15 @@ void GameConsole::RegisterCommands() {
     });
     c.Register("pause", [&life](const std::string& args, Json&) {
         life.SetPause(ConsoleArgs::ParseOnOff(ConsoleArgs::Expect(args, 1, "pause on|off")[0]));
+    });
+    c.Register("key", [](const std::string& args, Json& a) {
+        if (args != "esc") throw ConsoleError{"usage: key esc"};
+        // The window's Esc; where it would ask to quit the headless game has no question
+        // to put and goes on (`quit` quits).
+        bool asked = false;
+        const std::string closed = EscapeKey::Press(PanelManager::Instance(), [&asked] { asked = true; });
+        a["closed"] = closed.empty() ? Json(nullptr) : Json(closed);
+        a["askedToQuit"] = asked;
     });
     c.Register("lang", [](const std::string& args, Json& a) {
         const std::string code = ConsoleArgs::Expect(args, 1, "lang ch|en")[0];

@@ -8,11 +8,11 @@
 #include "engine/gfx/WindowEvents.h"
 #include "engine/native/DesktopPlugin.h"
 #include "engine/ui/PanelManager.h"
+#include "shell/EscapeKey.h"
 #include "shell/GameConsole.h"
 #include "shell/GameLife.h"
 #include "shell/GameRenderer.h"
 #include "shell/KymSound2D.h"
-#include "shell/KymUtils.h"
 #include "shell/UIQuitDialogPanel.h"
 #include "shell/UISponsorBreakPanel.h"
 
@@ -34,27 +34,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 volatile std::sig_atomic_t g_terminate = 0;
 void OnTerminate(int) { g_terminate = 1; }
-
-// Panels that are the screen itself; Esc never closes them.
-bool IsPermanent(const std::string& name) {
-    return name == "UIMainPanel" || name == "UITopSubPanel" || name == "UIHudPanel" || name == "UIGameGuidePanel";
-}
-
-// Esc: the top panel closes; on the main screen the quit question comes up.
-void OnEscape() {
-    auto panels = PanelManager::Instance().Panels();
-    // A tutorial step on screen keeps the panel it points into: closing that would leave
-    // the step without its control and the game paused.
-    const bool guideShown = std::any_of(panels.begin(), panels.end(),
-                                        [](const PanelInfo& p) { return p.visible && p.name == "UIGameGuidePanel"; });
-    for (auto it = panels.rbegin(); it != panels.rend() && !guideShown; ++it) {
-        if (it->visible && !IsPermanent(it->name) && it->name != "UITipsPanel") {
-            PanelManager::Instance().Close(it->name);
-            return;
-        }
-    }
-    KymUtils::ShowQuitDialog();
-}
 
 std::string ScreenshotPath(const std::string& dataDir) {
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -132,6 +111,7 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
     WindowScript::Hooks scriptHooks;
     scriptHooks.toWindow = toWindow;
     scriptHooks.resize = [&window](int w, int h) { window.SetSize(w, h); };
+    scriptHooks.setShown = [&window](bool shown) { window.SetShown(shown); };
     scriptHooks.screenshot = [&renderer](const std::string& file, std::string* err) {
         int w = 0, h = 0;
         return renderer.Screenshot(file, &w, &h, err);
@@ -141,9 +121,11 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
 
     double last = WindowEvents::Seconds();
     bool pressed = false;
+    bool inBackground = false;
     bool firstFrame = true;
     while (!life.QuitRequested() && !g_terminate) {
         if (script) script->Run(WindowEvents::Seconds(), scriptHooks);
+        std::optional<bool> outOfSight;
         for (const WindowEvent& e : WindowEvents::Poll()) {
             switch (e.kind) {
                 case WindowEvent::Kind::Quit: life.RequestQuit(); break;
@@ -162,7 +144,7 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
                     PanelManager::Instance().Input().Wheel(toReference(e.x, e.y), e.wheel);
                     break;
                 case WindowEvent::Kind::Key:
-                    if (e.key == WindowEvent::KeyCode::Escape) OnEscape();
+                    if (e.key == WindowEvent::KeyCode::Escape) EscapeKey::Press(PanelManager::Instance());
                     if (e.key == WindowEvent::KeyCode::M && KymSound2D::Instance()) {
                         KymSound2D::Instance()->SetMute(!KymSound2D::Instance()->Mute());
                     }
@@ -180,7 +162,17 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
                     break;
                 case WindowEvent::Kind::FocusGained: life.SetFocus(true); break;
                 case WindowEvent::Kind::FocusLost: life.SetFocus(false); break;
+                case WindowEvent::Kind::Background: outOfSight = true; break;
+                case WindowEvent::Kind::Foreground: outOfSight = false; break;
             }
+        }
+        // Out of sight is the application's pause, as a phone's home button is: the trackers
+        // close the session and open the next one on the way back. What the window system
+        // reports at once counts as where it ends: several reports of one change (minimised
+        // and hidden) make one pause change, and the shown-hidden-shown of a new window none.
+        if (outOfSight && *outOfSight != inBackground) {
+            inBackground = *outOfSight;
+            life.SetPause(inBackground);
         }
         const double now = WindowEvents::Seconds();
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));

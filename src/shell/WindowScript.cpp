@@ -71,6 +71,9 @@ std::string CheckArgs(const std::string& verb, const std::vector<std::string>& a
         }
         return e;
     }
+    if (verb == "minimise" || verb == "restore" || verb == "hide" || verb == "show") {
+        return args.empty() ? "" : "usage: " + verb;
+    }
     if (verb == "screenshot") return rest.empty() ? "usage: screenshot FILE" : "";
     if (verb == "expect") {
         if (args.size() == 2 && (args[0] == "open" || args[0] == "closed")) return {};
@@ -226,6 +229,17 @@ bool WindowScript::Play(const Step& step, double now, const Hooks& hooks, bool* 
     }
     if (verb == "key") {
         WindowEvents::PushKey(*KeyNamed(step.args[0]));
+        *sentInput = true;
+        return true;
+    }
+    if (verb == "minimise" || verb == "restore") {
+        if (verb == "minimise") WindowEvents::PushMinimised();
+        else WindowEvents::PushRestored();
+        *sentInput = true;
+        return true;
+    }
+    if (verb == "hide" || verb == "show") {
+        hooks.setShown(verb == "show");
         *sentInput = true;
         return true;
     }

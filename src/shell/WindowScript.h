@@ -10,6 +10,9 @@
 //   drag X1 Y1 X2 Y2 S       press, move over S seconds, release
 //   wheel X Y N              turn the wheel N steps over a point (positive away from the user)
 //   key esc|f12|m            press and release a key
+//   minimise | restore       the window system's report of the player minimising the window
+//                            and restoring it (the application's pause and resume)
+//   hide | show              hide the window and show it again
 //   resize W H               ask for a window of W x H points
 //   screenshot FILE          save the current frame as PNG
 //   expect open|closed PANEL check whether a panel is showing
@@ -31,6 +34,7 @@ public:
     struct Hooks {
         std::function<Vector2(Vector2 reference)> toWindow;  // reference pixel -> window point
         std::function<void(int width, int height)> resize;
+        std::function<void(bool shown)> setShown;
         std::function<bool(const std::string& file, std::string* error)> screenshot;
         std::function<void()> quit;
     };

@@ -170,6 +170,47 @@ TEST_F(RandomEventPanel, ADoubleTapOnAcceptStartsTheEventOnceAndAnOfferDuringThe
     EXPECT_EQ(timeEnds, 1);
 }
 
+// Nothing may take the panel away and leave the event running: its end is raised once,
+// whichever way the panel goes, and targets cleared just before still pay.
+TEST_F(RandomEventPanel, WhateverTakesThePanelAwayEndsTheEventOnce) {
+    enum class Way { Close, Hide, DestroyAll };
+    enum class Stage { Offered, Running, Cleared, TimedOut };
+    const struct {
+        Way way;
+        Stage stage;
+        int timeEnds;
+        bool paid;
+    } cases[] = {
+        {Way::Close, Stage::Offered, 0, false},   {Way::Close, Stage::Running, 1, false},
+        {Way::Close, Stage::Cleared, 0, true},    {Way::Close, Stage::TimedOut, 1, false},
+        {Way::Hide, Stage::Running, 1, false},    {Way::Hide, Stage::Cleared, 0, true},
+        {Way::DestroyAll, Stage::Running, 1, false}, {Way::DestroyAll, Stage::Offered, 0, false},
+    };
+    for (const auto& c : cases) {
+        const std::string what = "way " + std::to_string(static_cast<int>(c.way)) + ", stage " +
+                                 std::to_string(static_cast<int>(c.stage));
+        timeEnds = 0;
+        const int gems = user().Gem();
+        ASSERT_NE(Offer(), nullptr) << what;
+        if (c.stage != Stage::Offered) {
+            Click(kPanel + "/Content/Offset/BtnOk");
+            Frame(5.0f);
+        }
+        if (c.stage == Stage::Cleared) EventMgr::Notify(EventUtil::onRandomEventFinish);
+        if (c.stage == Stage::TimedOut) Frame(26.0f);
+        if (c.way == Way::Close) panels().Close(kPanel);
+        if (c.way == Way::Hide) panels().Hide(kPanel);
+        if (c.way == Way::DestroyAll) panels().DestroyAll();
+        Frame(1.0f);
+        Frame(1.0f);
+        EXPECT_EQ(timeEnds, c.timeEnds) << what;
+        EXPECT_EQ(user().Gem() > gems, c.paid) << what;
+        if (c.stage != Stage::Offered) EXPECT_FALSE(panels().IsOpen(kPanel)) << what << ": an ended event's panel goes";
+        panels().Close(kPanel);
+        panels().Update();
+    }
+}
+
 TEST_F(RandomEventPanel, AnUnknownEventIsNotOffered) {
     Offer("99");
     panels().Update();

@@ -244,18 +244,32 @@ TEST_F(QueueTest, SendsInBatchesOfFiveAndWaitsLongerAfterEachFailure) {
     EXPECT_DOUBLE_EQ(Log::RetryWait(), Log::kFirstRetryDelay) << "the wait starts over";
 }
 
-TEST_F(QueueTest, MessagesUnderWayAreSavedUntilAnswered) {
+// What the next launch finds: everything queued, and what is under way from the queue
+// (it was never known to arrive); a message sent at once only once its send failed.
+TEST_F(QueueTest, OnlyQueuedOrFailedMessagesAreKeptForTheNextLaunch) {
     SetOnline(true);
     std::vector<Log::Entry> sent;
     Log::Init([&](const Log::Entry& e) { sent.push_back(e); });
     Log::AddNewLog(Msg(1));
-    const auto direct = Log::BeginSend(Msg(2));
     Log::Update(0.01f);
-    Log::Save();
-    EXPECT_EQ(Log::StoredTexts(), Msgs({1, 2}));
-    Log::OnSendSucceeded(direct.seq);
+    ASSERT_EQ(sent.size(), 1u);
+    std::vector<Log::Entry> direct;
+    for (int n = 2; n <= 5; ++n) direct.push_back(Log::BeginSend(Msg(n)));
     Log::Save();
     EXPECT_EQ(Log::StoredTexts(), Msgs({1}));
+    EXPECT_EQ(Log::QueuedTexts(), Msgs({1, 2, 3, 4, 5}));
+
+    Log::OnSendSucceeded(direct[0].seq);
+    Log::OnSendRefused(direct[1].seq);
+    Log::OnSendFailed(direct[2].seq, false);
+    Log::OnSendFailed(direct[3].seq, true);
+    Log::Save();
+    EXPECT_EQ(Log::StoredTexts(), Msgs({1, 4, 5}));
+    Log::OnSendSucceeded(sent[0].seq);
+    Log::Save();
+    EXPECT_EQ(Log::StoredTexts(), Msgs({4, 5}));
+    Restart();
+    EXPECT_EQ(Log::QueuedTexts(), Msgs({4, 5}));
 }
 
 TEST_F(QueueTest, NothingIsSentWhileOfflineOrWithoutAnEndpoint) {

@@ -106,7 +106,10 @@ TEST_F(TrackingEndToEnd, QueueSurvivesARestartAndIsSentAfterIt) {
     EXPECT_EQ(collector.Actions()[4], "background");
 }
 
-TEST_F(TrackingEndToEnd, MessageUnderWayAtQuitIsSentAgainAndStoredOnce) {
+// Counted by every request the collector answered, so its keeping each message once cannot
+// hide a second send.
+TEST_F(TrackingEndToEnd, MessageUnderWayAtQuitIsNotSentAgainButAFailedOneIs) {
+    auto requests = [&] { return collector.Server().Stored() + collector.Server().Duplicates() + collector.Server().Refused(); };
     collector.Server().SetDelayMs(400);
     SetOnline(true);
     Launch();
@@ -116,11 +119,27 @@ TEST_F(TrackingEndToEnd, MessageUnderWayAtQuitIsSentAgainAndStoredOnce) {
     StarloftHelper::Reset();  // the answer never reaches this life
     collector.Server().SetDelayMs(0);
     Launch();
-    EXPECT_EQ(QZBrokenNetworkLog::Count(), 1u);
-    ASSERT_TRUE(Pump([&] { return QZBrokenNetworkLog::Count() + QZBrokenNetworkLog::InFlightCount() == 0; }));
-    Frames(10);
+    EXPECT_EQ(QZBrokenNetworkLog::Count(), 0u) << "it may have arrived: not sent again";
+    ASSERT_TRUE(Pump([&] { return requests() >= 1; }));
+    Frames(20);
+    EXPECT_EQ(requests(), 1);
     EXPECT_EQ(collector.Actions(), (std::vector<std::string>{"inflight"}));
-    EXPECT_EQ(collector.Server().Duplicates(), 1) << "both copies arrived; the collector kept one";
+
+    // A send that failed is kept, and goes out once in the next life. (A forced answer
+    // stores and counts nothing.)
+    collector.Server().SetForcedStatus(500);
+    StarloftHelper::Track("failed", {2});
+    ASSERT_TRUE(Pump([&] { return QZBrokenNetworkLog::Count() == 1 && QZBrokenNetworkLog::InFlightCount() == 0; }));
+    StarloftHelper::OnApplicationQuit();
+    StarloftHelper::Reset();
+    collector.Server().SetForcedStatus(0);
+    Launch();
+    ASSERT_TRUE(Delivered(2));
+    Frames(20);
+    EXPECT_EQ(requests(), 2);
+    EXPECT_EQ(collector.Actions(), (std::vector<std::string>{"inflight", "failed"}));
+    EXPECT_EQ(collector.Server().Duplicates(), 0);
+    EXPECT_TRUE(KeyValueStore::Shared().KeysWithPrefix(QZBrokenNetworkLog::kEntryKeyPrefix).empty());
 }
 
 TEST_F(TrackingEndToEnd, CollectorDownThenBackLosesNothing) {

@@ -9,10 +9,14 @@
    signatures made afresh with the key of the sending session; new events come after.
 3. A session on an ad-revenue channel: the outside trackers record the client start, an
    app start on resume and the impression of a watched video.
+4. A first launch that quits while its first message is still under way, against a server
+   that counts every request: the next launch sends what waited in the queue, and not the
+   message that was already on its way.
 
 Usage: tracking_console_test.py PATH/TO/pawlor PATH/TO/pawlor-tools
 """
 import hashlib
+import http.server
 import json
 import os
 import re
@@ -22,6 +26,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -261,6 +266,87 @@ def revenue_channel(pawlor, work):
     check(PELMO_KEY not in game.log_text(), "the revenue channel's key was logged")
 
 
+class CountingServer:
+    """Answers every tracking POST with 200, after `delay` seconds, and counts each request
+    by its action as it arrives: nothing is merged, so a message sent twice counts twice."""
+
+    def __init__(self):
+        self.delay = 0.0
+        self.counts = {}
+        self.lock = threading.Lock()
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+                try:
+                    action = json.loads(body)["events"][0]["action"]
+                except (ValueError, KeyError, IndexError):
+                    action = "?"
+                with outer.lock:
+                    outer.counts[action] = outer.counts.get(action, 0) + 1
+                time.sleep(outer.delay)
+                self.send_response(200)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+
+            def do_GET(self):
+                self.send_response(200)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.port = self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def count(self, action):
+        with self.lock:
+            return self.counts.get(action, 0)
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def under_way_at_quit(pawlor, work):
+    data_dir = os.path.join(work, "underway")
+    os.makedirs(data_dir)
+    server = CountingServer()
+    try:
+        env = game_env(server.port, KEY_DOWN, "GOOGLE_PLAY")
+        # The first launch's install message goes out at once; its answer is held back past
+        # the quit. The device facts wait behind it in the queue.
+        server.delay = 4.0
+        game = Game(pawlor, data_dir, env, "underway1.log")
+        deadline = time.monotonic() + 20
+        while server.count("install") == 0 and time.monotonic() < deadline:
+            game.must("advance 0.1")
+            time.sleep(0.02)
+        check(server.count("install") == 1, "the install message reached the server")
+        game.quit()
+        check(server.count("deviceinfo") == 0, "the device facts waited in the queue")
+
+        server.delay = 0.0
+        game = Game(pawlor, data_dir, env, "underway2.log")
+        deadline = time.monotonic() + 20
+        while server.count("deviceinfo") == 0 and time.monotonic() < deadline:
+            game.must("advance 0.1")
+            time.sleep(0.02)
+        for _ in range(10):
+            game.must("advance 0.1")
+            time.sleep(0.02)
+        game.quit()
+        check(server.count("deviceinfo") == 1, f"the queued device facts arrived once: {server.counts}")
+        check(server.count("install") == 1, f"the install message under way at the quit was sent again: {server.counts}")
+    finally:
+        server.stop()
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -270,12 +356,13 @@ def main():
         try:
             offline_then_online(pawlor, tools, work)
             revenue_channel(pawlor, work)
+            under_way_at_quit(pawlor, work)
         except Exception as e:  # a game that stops answering, a collector that does not start
             failures.append(str(e))
             print("FAIL: " + str(e))
         if failures:
-            for name in ("first.log", "second.log", "pelmo.log"):
-                for sub in ("game", "pelmo"):
+            for name in ("first.log", "second.log", "pelmo.log", "underway1.log", "underway2.log"):
+                for sub in ("game", "pelmo", "underway"):
                     path = os.path.join(work, sub, name)
                     if os.path.exists(path):
                         with open(path, encoding="utf-8", errors="replace") as f:

@@ -30,6 +30,7 @@ struct Recorder {
             }
             return true;
         };
+        h.setShown = [this](bool shown) { calls.push_back(shown ? "show" : "hide"); };
         h.quit = [this] { calls.push_back("quit"); };
         return h;
     }
@@ -54,6 +55,8 @@ TEST(WindowScript, LinesThatCannotBePlayedAreRefusedWithTheirLineNumber) {
         {"screenshot", "line 1: usage: screenshot FILE"},
         {"expect open", "line 1: usage: expect open|closed PANEL | expect muted|unmuted"},
         {"quit now", "line 1: usage: quit"},
+        {"minimise 3", "line 1: usage: minimise"},
+        {"show window", "line 1: usage: show"},
         {"tap UIMainPanel/BtnCard", "line 1: unknown step 'tap'"},
     };
     for (const auto& c : cases) {
@@ -68,9 +71,12 @@ TEST(WindowScript, LinesThatCannotBePlayedAreRefusedWithTheirLineNumber) {
         "expect muted\nquit\n",
         &error);
     EXPECT_FALSE(fine) << "key names are lower case";
-    const auto ok = Parse("wait 0.5\nclick 768 1363\nclick UIGrowUpPanel/Bottom/Div (1)/Carrier_BtnUp\nkey esc\nquit", &error);
+    const auto ok = Parse(
+        "wait 0.5\nclick 768 1363\nclick UIGrowUpPanel/Bottom/Div (1)/Carrier_BtnUp\nkey esc\nminimise\nrestore\nhide\n"
+        "show\nquit",
+        &error);
     ASSERT_TRUE(ok) << error;
-    EXPECT_EQ(ok->StepCount(), 5u);
+    EXPECT_EQ(ok->StepCount(), 9u);
 }
 
 TEST(WindowScript, StepsPlayInTimeAndFailuresAreCountedWithoutStoppingTheSession) {

@@ -71,3 +71,9 @@ int Window::Height() const {
 void Window::SetSize(int width, int height) {
     if (m_window && width > 0 && height > 0) SDL_SetWindowSize(m_window, width, height);
 }
+
+void Window::SetShown(bool shown) {
+    if (!m_window) return;
+    if (shown) SDL_ShowWindow(m_window);
+    else SDL_HideWindow(m_window);
+}

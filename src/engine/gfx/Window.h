@@ -28,6 +28,8 @@ public:
 
     // Asks for a new size in points; the window reports the change as a Resized event.
     void SetSize(int width, int height);
+    // Hides or shows the window; it reports the change as a Hidden or Shown window event.
+    void SetShown(bool shown);
 
     SDL_Window* Raw() const { return m_window; }
 

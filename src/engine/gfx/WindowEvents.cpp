@@ -48,11 +48,24 @@ std::vector<WindowEvent> WindowEvents::Poll() {
                 else continue;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) w.kind = WindowEvent::Kind::Resized;
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) w.kind = WindowEvent::Kind::FocusGained;
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) w.kind = WindowEvent::Kind::FocusLost;
-                else continue;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: w.kind = WindowEvent::Kind::Resized; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: w.kind = WindowEvent::Kind::FocusGained; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: w.kind = WindowEvent::Kind::FocusLost; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: w.kind = WindowEvent::Kind::Background; break;
+                    // A window maximised straight from the task bar reports no restore.
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: w.kind = WindowEvent::Kind::Foreground; break;
+                    default: continue;
+                }
                 break;
+            // Phones: the system tells the application before it stops it and after.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: w.kind = WindowEvent::Kind::Background; break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND: w.kind = WindowEvent::Kind::Foreground; break;
             default: continue;
         }
         out.push_back(w);
@@ -138,4 +151,28 @@ void WindowEvents::PushKey(WindowEvent::KeyCode key) {
         e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
         SDL_PushEvent(&e);
     }
+}
+
+namespace {
+
+void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = FocusedWindowId();
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+// Window managers may report a minimised window as both minimised and hidden, and a
+// restored one as shown and restored; the game hears one pause change either way.
+void WindowEvents::PushMinimised() {
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+}
+
+void WindowEvents::PushRestored() {
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
 }
