@@ -4,12 +4,17 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build play test bench clean fuzz test-asan install deb
+.PHONY: all deps configure build play test bench clean fuzz test-asan install uninstall deb
 
 all: build
 
+# The set of Debian packages to install (scripts/install-deps.sh): empty means everything.
+# `make play` asks only for what building and playing need; the set passes on to the
+# targets play depends on.
+DEPS_SET ?=
+
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(DEPS_SET)
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
@@ -17,18 +22,29 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the two programs: the tests are not needed to play (nor built without their libraries).
+play: DEPS_SET = play
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target pawlor pawlor-tools
 	./$(BUILD)/pawlor
 
+# --no-tests=error: a build configured without the test libraries fails here, not silently.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600 --no-tests=error
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 
-# `make install PREFIX=/usr DESTDIR=/tmp/stage` stages a system layout.
+# `make install PREFIX=/usr DESTDIR=/tmp/stage` stages a system layout. The files installed
+# (DESTDIR included) are listed in $(BUILD)/installed-files.txt for `make uninstall`; CMake's
+# own install_manifest.txt is rewritten by every `cmake --install`, the tests' included.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >$(BUILD)/installed-files.txt
+
+# Removes what the last `make install` from this build folder put in place.
+uninstall:
+	@bash scripts/uninstall.sh $(BUILD)/installed-files.txt
 
 # The Debian package lands in $(BUILD)/.
 deb: build

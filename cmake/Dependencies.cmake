@@ -15,8 +15,18 @@ find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+# The tests and benchmarks are built when their libraries are there (install-deps.sh test);
+# building and playing need neither (install-deps.sh play). A missing one is looked for again
+# at every configure, so installing it later is enough.
+find_package(GTest QUIET)
+find_package(benchmark QUIET)
+if(GTest_FOUND AND benchmark_FOUND)
+  set(PAWLOR_WITH_TESTS ON)
+else()
+  set(PAWLOR_WITH_TESTS OFF)
+  message(STATUS "GoogleTest or Google Benchmark not found: building the game and the tools only "
+                 "(scripts/install-deps.sh test installs them)")
+endif()
 if(NOT EXISTS /usr/include/httplib.h)
   message(FATAL_ERROR "cpp-httplib (libcpp-httplib-dev) is missing; run scripts/install-deps.sh")
 endif()

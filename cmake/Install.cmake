@@ -3,6 +3,7 @@
 # What is installed and why:
 #   bin/pawlor, bin/pawlor-tools             the two programs
 #   share/applications/pawlor.desktop        the menu entry
+#   share/metainfo/example.pawlor.Pawlor.metainfo.xml  what software centres list (AppStream)
 #   share/icons/hicolor/NxN/apps (48,128,256) PNG icons rendered from packaging/pawlor.svg
 #   share/icons/hicolor/scalable/apps        the SVG itself
 #   share/man/man1/pawlor{,-tools}.1.gz      man pages made by help2man from the programs' --help
@@ -17,6 +18,7 @@ set(PAWLOR_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 
 install(TARGETS pawlor pawlor-tools RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${PAWLOR_PACKAGING_DIR}/pawlor.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${PAWLOR_PACKAGING_DIR}/example.pawlor.Pawlor.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${PAWLOR_PACKAGING_DIR}/pawlor.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 
 # The package documents: the copyright file as it stands, the changelog gzipped without a
@@ -54,7 +56,7 @@ if(PAWLOR_RSVG_CONVERT)
   endforeach()
   add_custom_target(pawlor_icons ALL DEPENDS ${icon_files})
 else()
-  message(WARNING "rsvg-convert (librsvg2-bin) not found: only the scalable icon is installed")
+  message(STATUS "rsvg-convert (librsvg2-bin) not found: only the scalable icon is installed")
 endif()
 
 # Man pages: help2man turns each program's own --help and --version into its page, so the
@@ -76,7 +78,7 @@ if(PAWLOR_HELP2MAN AND PAWLOR_GZIP)
   endforeach()
   add_custom_target(pawlor_man ALL DEPENDS ${man_files})
 else()
-  message(WARNING "help2man or gzip not found: no man pages are made or installed")
+  message(STATUS "help2man or gzip not found: no man pages are made or installed")
 endif()
 
 # The Debian package: `cpack -G DEB` in the build folder writes build/pawlor_<version>_<arch>.deb.

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Installs every Debian package Pawlor needs to build, test and run.
+# Installs the Debian packages Pawlor needs, by set:
+#   install-deps.sh play   building and playing: toolchain, libraries, fonts
+#   install-deps.sh test   play, and what the test suite and the benchmarks need (with the
+#                          install and packaging checks)
+#   install-deps.sh        everything: test, and clang with libFuzzer (make fuzz, whose
+#                          targets live in the test tree)
+# `install-deps.sh --list [SET]` prints the set's packages, one a line, and installs nothing.
 # Idempotent: when everything is present it does nothing (not even apt-get update).
 set -euo pipefail
 
-PACKAGES=(
+PLAY=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
   # libraries
@@ -12,14 +18,37 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fontconfig fonts-wqy-microhei fonts-dejavu-core
   libfmt-dev libspdlog-dev libcli11-dev
+)
+TEST=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3
   xvfb xauth
-  # installation, man pages and the Debian package
-  help2man librsvg2-bin desktop-file-utils dpkg-dev fakeroot lintian man-db file
+  # installation, man pages, the software-centre entry and the Debian package
+  help2man librsvg2-bin desktop-file-utils appstream dpkg-dev fakeroot lintian man-db file
+)
+FUZZ=(
   # fuzzing (make fuzz): clang with libFuzzer
   clang libclang-rt-14-dev
 )
+
+list=0
+if [ "${1:-}" = "--list" ]; then
+  list=1
+  shift
+fi
+case "${1:-all}" in
+  play) PACKAGES=("${PLAY[@]}") ;;
+  test) PACKAGES=("${PLAY[@]}" "${TEST[@]}") ;;
+  all) PACKAGES=("${PLAY[@]}" "${TEST[@]}" "${FUZZ[@]}") ;;
+  *)
+    echo "install-deps: unknown set \"$1\" (play, test, or none for everything)" >&2
+    exit 2
+    ;;
+esac
+if [ "$list" = 1 ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -14,6 +14,7 @@ enum class SaveError {
     NotUtf8,
     NotJson,
     NotRecord,          // JSON, but not an object
+    NeedsRepair,        // a record, but loading it would leave out, fill in or repair values
 };
 
 template <class T>

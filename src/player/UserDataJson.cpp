@@ -160,25 +160,38 @@ void WriteRecord(JsonTextWriter& w, const R& record) {
 
 // ---- reading ----
 
-void WarnType(const std::string& path, const json& value, std::string_view expected) {
-    Debuger::LogWarning(fmt::format("save: \"{}\" holds {} where {} is expected; ignored", path,
-                                    value.type_name(), expected));
+// Every value the reader cannot take is logged and kept in the report; the record keeps
+// its starting value there.
+struct Notes {
+    UserDataJson::Report& report;
+
+    void Ignored(std::string message) {
+        Debuger::LogWarning("save: " + message);
+        report.ignored.push_back(std::move(message));
+    }
+};
+
+void WarnType(Notes& notes, const std::string& path, const json& value, std::string_view expected) {
+    notes.Ignored(fmt::format("\"{}\" holds {} where {} is expected; ignored", path, value.type_name(), expected));
 }
 
 template <class R>
-void ReadRecord(const json& object, R& record, const std::string& path);
+void ReadRecord(const json& object, R& record, const std::string& path, Notes& notes);
 
-bool ReadValue(const json& j, std::string& out, const std::string& path) {
+bool ReadValue(const json& j, std::string& out, const std::string& path, Notes& notes) {
     if (j.is_string()) {
         out = j.get<std::string>();
         return true;
     }
-    if (j.is_null()) return true;  // an absent text: this field keeps its value
-    WarnType(path, j, "a string");
+    if (j.is_null()) {  // an absent text keeps its value; not logged, but reported (the game writes none)
+        notes.report.ignored.push_back(fmt::format("\"{}\" is null; it keeps \"{}\"", path, out));
+        return true;
+    }
+    WarnType(notes, path, j, "a string");
     return false;
 }
 
-bool ReadValue(const json& j, std::optional<std::string>& out, const std::string& path) {
+bool ReadValue(const json& j, std::optional<std::string>& out, const std::string& path, Notes& notes) {
     if (j.is_null()) {
         out.reset();
         return true;
@@ -187,11 +200,11 @@ bool ReadValue(const json& j, std::optional<std::string>& out, const std::string
         out = j.get<std::string>();
         return true;
     }
-    WarnType(path, j, "a string");
+    WarnType(notes, path, j, "a string");
     return false;
 }
 
-bool ReadValue(const json& j, int& out, const std::string& path) {
+bool ReadValue(const json& j, int& out, const std::string& path, Notes& notes) {
     if (j.is_number_unsigned()) {
         const auto v = j.get<std::uint64_t>();
         if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
@@ -205,45 +218,45 @@ bool ReadValue(const json& j, int& out, const std::string& path) {
             return true;
         }
     } else {
-        WarnType(path, j, "an integer");
+        WarnType(notes, path, j, "an integer");
         return false;
     }
-    Debuger::LogWarning(fmt::format("save: \"{}\" = {} is out of the integer range; ignored", path, j.dump()));
+    notes.Ignored(fmt::format("\"{}\" = {} is out of the integer range; ignored", path, j.dump()));
     return false;
 }
 
-bool ReadValue(const json& j, float& out, const std::string& path) {
+bool ReadValue(const json& j, float& out, const std::string& path, Notes& notes) {
     if (!j.is_number()) {
-        WarnType(path, j, "a number");
+        WarnType(notes, path, j, "a number");
         return false;
     }
     const auto v = static_cast<float>(j.get<double>());
     if (!std::isfinite(v)) {
-        Debuger::LogWarning(fmt::format("save: \"{}\" = {} is out of range; ignored", path, j.dump()));
+        notes.Ignored(fmt::format("\"{}\" = {} is out of range; ignored", path, j.dump()));
         return false;
     }
     out = v;
     return true;
 }
 
-bool ReadValue(const json& j, bool& out, const std::string& path) {
+bool ReadValue(const json& j, bool& out, const std::string& path, Notes& notes) {
     if (!j.is_boolean()) {
-        WarnType(path, j, "true or false");
+        WarnType(notes, path, j, "true or false");
         return false;
     }
     out = j.get<bool>();
     return true;
 }
 
-bool ReadValue(const json& j, LocalDateTime& out, const std::string& path) {
+bool ReadValue(const json& j, LocalDateTime& out, const std::string& path, Notes& notes) {
     if (!j.is_string()) {
-        WarnType(path, j, "a date string");
+        WarnType(notes, path, j, "a date string");
         return false;
     }
     const auto text = j.get<std::string>();
     const auto value = DateTimeText::Parse(text);
     if (!value) {
-        Debuger::LogWarning(fmt::format("save: \"{}\" = \"{}\" is not a date; ignored", path, text));
+        notes.Ignored(fmt::format("\"{}\" = \"{}\" is not a date; ignored", path, text));
         return false;
     }
     out = *value;
@@ -251,24 +264,24 @@ bool ReadValue(const json& j, LocalDateTime& out, const std::string& path) {
 }
 
 template <class R, std::enable_if_t<kIsRecord<R>, int> = 0>
-bool ReadValue(const json& j, R& record, const std::string& path) {
+bool ReadValue(const json& j, R& record, const std::string& path, Notes& notes) {
     if (!j.is_object()) {
-        WarnType(path, j, "an object");
+        WarnType(notes, path, j, "an object");
         return false;
     }
-    ReadRecord(j, record, path);
+    ReadRecord(j, record, path, notes);
     return true;
 }
 
 // Entries of the wrong type are left out of the list, each with a warning.
 template <class T>
-bool ReadValue(const json& j, std::optional<std::vector<T>>& out, const std::string& path) {
+bool ReadValue(const json& j, std::optional<std::vector<T>>& out, const std::string& path, Notes& notes) {
     if (j.is_null()) {
         out.reset();
         return true;
     }
     if (!j.is_array()) {
-        WarnType(path, j, "a list");
+        WarnType(notes, path, j, "a list");
         return false;
     }
     std::vector<T> items;
@@ -277,11 +290,11 @@ bool ReadValue(const json& j, std::optional<std::vector<T>>& out, const std::str
         const json& entry = j[i];
         const std::string entryPath = fmt::format("{}[{}]", path, i);
         if (entry.is_null()) {
-            Debuger::LogWarning(fmt::format("save: \"{}\" is null; left out of the list", entryPath));
+            notes.Ignored(fmt::format("\"{}\" is null; left out of the list", entryPath));
             continue;
         }
         T item{};
-        if (ReadValue(entry, item, entryPath)) items.push_back(std::move(item));
+        if (ReadValue(entry, item, entryPath, notes)) items.push_back(std::move(item));
     }
     out = std::move(items);
     return true;
@@ -292,18 +305,23 @@ struct FieldReader {
     const json& object;
     R& record;
     const std::string& path;
+    Notes& notes;
 
     template <class T>
     void operator()(std::string_view name, T R::*member) {
+        const std::string at = path.empty() ? std::string(name) : path + "." + std::string(name);
         const auto it = object.find(name);
-        if (it == object.end()) return;
-        ReadValue(*it, record.*member, path.empty() ? std::string(name) : path + "." + std::string(name));
+        if (it == object.end()) {
+            notes.report.missing.push_back(at);  // not logged: a save of an older version lacks keys
+            return;
+        }
+        ReadValue(*it, record.*member, at, notes);
     }
 };
 
 template <class R>
-void ReadRecord(const json& object, R& record, const std::string& path) {
-    FieldReader<R> reader{object, record, path};
+void ReadRecord(const json& object, R& record, const std::string& path, Notes& notes) {
+    FieldReader<R> reader{object, record, path, notes};
     Fields(reader, static_cast<R*>(nullptr));
 }
 
@@ -315,7 +333,7 @@ std::string UserDataJson::Write(const UserData& record) {
     return w.TakeText();
 }
 
-SaveResult<UserData> UserDataJson::Read(std::string_view text) {
+SaveResult<UserData> UserDataJson::Read(std::string_view text, Report* report) {
     json document;
     try {
         document = json::parse(text);
@@ -326,8 +344,10 @@ SaveResult<UserData> UserDataJson::Read(std::string_view text) {
         return SaveResult<UserData>::Failure(
             SaveError::NotRecord, fmt::format("the record is JSON {}, not an object", document.type_name()));
     }
+    Report local;
+    Notes notes{report ? *report : local};
     UserData record;
-    ReadRecord(document, record, {});
+    ReadRecord(document, record, {}, notes);
     return SaveResult<UserData>::Success(std::move(record));
 }
 

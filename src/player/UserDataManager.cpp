@@ -12,6 +12,7 @@
 #include "frame/Timer.h"
 #include "player/OfflineEarnings.h"
 #include "player/TaskRedDot.h"
+#include "player/UserDataCheck.h"
 #include "player/UserDataStore.h"
 #include "progression/CardManager.h"
 #include "progression/SkillEnum.h"
@@ -53,18 +54,11 @@ void UserDataManager::LoadData() {
 }
 
 void UserDataManager::InitData() {
+    // A record from outside (an assigned one) may hold values the game cannot work with,
+    // such as a coin text that is no number; the loader's own checks repair them here too.
+    for (const std::string& repair : UserDataCheck::Repair(m_userData)) Debuger::LogError("save: " + repair);
     m_totalCoin = BigDecimal(m_userData.totalCoin);
     m_totalCoinGain = BigDecimal(m_userData.totalCoin_gain);
-    // A record from outside may hold a text that is no number; the coins would then break
-    // every later sum, so such a text starts again from 0 and says so.
-    if (!BigDecimal::IsWellFormed(m_totalCoin.GetValue())) {
-        Debuger::LogError("totalCoin is not a number (\"" + m_totalCoin.GetValue() + "\"); coins start from 0");
-        m_totalCoin = BigDecimal("0");
-    }
-    if (!BigDecimal::IsWellFormed(m_totalCoinGain.GetValue())) {
-        Debuger::LogError("totalCoin_gain is not a number (\"" + m_totalCoinGain.GetValue() + "\"); it starts from 0");
-        m_totalCoinGain = BigDecimal("0");
-    }
     CardManager::instance().Init();
 }
 

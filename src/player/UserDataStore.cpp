@@ -2,7 +2,7 @@
 
 #include "engine/core/Debuger.h"
 #include "engine/store/KeyValueStore.h"
-#include "player/UserDataJson.h"
+#include "player/UserDataCheck.h"
 
 #include <fmt/format.h>
 
@@ -13,6 +13,21 @@ std::string Trimmed(std::string_view text) {
     if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t\r\n");
     return std::string(text.substr(first, last - first + 1));
+}
+
+// "a, b, c and 4 more": a record that lacks most keys would otherwise fill a screen.
+std::string ShortList(const std::vector<std::string>& items, std::size_t shown, const char* separator = ", ") {
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < shown; ++i) text += (i ? separator : "") + items[i];
+    if (items.size() > shown) text += fmt::format(" and {} more", items.size() - shown);
+    return text;
+}
+
+// The first free entry of a numbered family of keys ("…_1", "…_2", …).
+int FreeNumber(const KeyValueStore& store, const char* prefix) {
+    int number = 1;
+    while (store.HasKey(prefix + std::to_string(number))) ++number;
+    return number;
 }
 
 }  // namespace
@@ -30,19 +45,37 @@ SaveResult<std::string> UserDataStore::ReadStoredJson() const {
     return m_codec.Decode(stored);
 }
 
-SaveResult<UserData> UserDataStore::ReadStored() const {
-    auto text = ReadStoredJson();
-    if (!text.Ok()) return SaveResult<UserData>::Failure(text.error, text.message);
-    auto record = UserDataJson::Read(*text.value);
+SaveResult<UserData> UserDataStore::Decode(const std::string& stored, bool encrypted,
+                                           UserDataJson::Report* report) const {
+    if (stored.empty()) return SaveResult<UserData>::Failure(SaveError::NoSave, "there is no saved record");
+    std::string text = stored;
+    if (encrypted) {
+        auto json = m_codec.Decode(stored);
+        if (!json.Ok()) return SaveResult<UserData>::Failure(json.error, json.message);
+        text = std::move(*json.value);
+    }
+    UserDataJson::Report local;
+    UserDataJson::Report& notes = report ? *report : local;
+    auto record = UserDataJson::Read(text, &notes);
+    if (!record.Ok()) return record;
     // A plain save predates the current task list; the task service builds a new one.
-    if (record.Ok() && !IsEncrypted()) record.value->curTasks.reset();
+    if (!encrypted) record.value->curTasks.reset();
+    for (std::string& repair : UserDataCheck::Repair(*record.value)) {
+        Debuger::LogWarning("save: " + repair);
+        notes.ignored.push_back(std::move(repair));
+    }
     return record;
+}
+
+SaveResult<UserData> UserDataStore::ReadStored(UserDataJson::Report* report) const {
+    return Decode(m_store.GetString(kKeyUserData, ""), IsEncrypted(), report);
 }
 
 LoadOutcome UserDataStore::Load(UserData& record) {
     if (!HasSave()) return LoadOutcome::NoSave;
     const bool encrypted = IsEncrypted();
-    auto loaded = ReadStored();
+    UserDataJson::Report report;
+    auto loaded = ReadStored(&report);
     if (loaded.error == SaveError::BadCipherSettings) {
         Debuger::LogError("save: the stored record was not read and is left as it is: " + loaded.message);
         return LoadOutcome::BadCipher;
@@ -53,6 +86,10 @@ LoadOutcome UserDataStore::Load(UserData& record) {
                                       "game starts from a fresh record",
                                       loaded.message, key));
         return LoadOutcome::Quarantined;
+    }
+    if (!report.missing.empty()) {
+        Debuger::LogWarning(fmt::format("save: the record has no {}; they keep their starting values",
+                                        ShortList(report.missing, 8)));
     }
     record = std::move(*loaded.value);
     return encrypted ? LoadOutcome::Loaded : LoadOutcome::LoadedPlain;
@@ -72,34 +109,70 @@ bool UserDataStore::Save(const UserData& record, SaveError* why) {
     return committed;
 }
 
-SaveResult<std::string> UserDataStore::ExportBackup() const {
-    if (!HasSave()) return SaveResult<std::string>::Failure(SaveError::NoSave, "there is no saved record");
-    if (IsEncrypted()) return SaveResult<std::string>::Success(m_store.GetString(kKeyUserData, ""));
+SaveResult<std::string> UserDataStore::Backup(const std::string& stored, bool encrypted) const {
+    if (stored.empty()) return SaveResult<std::string>::Failure(SaveError::NoSave, "there is no saved record");
+    if (encrypted) return SaveResult<std::string>::Success(stored);
     // Enciphered as the game would save it after loading, so the backup loads the same way.
-    auto record = ReadStored();
+    auto record = Decode(stored, false, nullptr);
     if (!record.Ok()) return SaveResult<std::string>::Failure(record.error, record.message);
     return m_codec.Encode(UserDataJson::Write(*record.value));
 }
 
-SaveResult<UserData> UserDataStore::ImportBackup(std::string_view base64) {
-    const std::string text = Trimmed(base64);
-    auto json = m_codec.Decode(text);
-    if (!json.Ok()) return SaveResult<UserData>::Failure(json.error, json.message);
-    auto record = UserDataJson::Read(*json.value);
+SaveResult<std::string> UserDataStore::ExportBackup() const {
+    return Backup(m_store.GetString(kKeyUserData, ""), IsEncrypted());
+}
+
+SaveResult<UserData> UserDataStore::ReadBackup(std::string_view base64) const {
+    UserDataJson::Report report;
+    auto record = Decode(Trimmed(base64), true, &report);
     if (!record.Ok()) return record;
-    m_store.SetString(kKeyUserData, text);
-    m_store.SetInt(kKeyEncrypted, 1);
-    if (!m_store.Save()) {
-        return SaveResult<UserData>::Failure(SaveError::StoreFailed,
-                                             fmt::format("the store refused the write: {}", m_store.LastError()));
+    if (!report.ignored.empty()) {
+        return SaveResult<UserData>::Failure(SaveError::NeedsRepair,
+                                             fmt::format("the game would have to repair the record to load it ({})",
+                                                         ShortList(report.ignored, 5, "; ")));
+    }
+    if (!report.missing.empty()) {
+        return SaveResult<UserData>::Failure(
+            SaveError::NeedsRepair,
+            fmt::format("the record is not complete (the game would start those values afresh): it has no {}",
+                        ShortList(report.missing, 8)));
     }
     return record;
 }
 
+SaveResult<UserDataStore::Imported> UserDataStore::ImportBackup(std::string_view base64) {
+    using Result = SaveResult<Imported>;
+    const std::string text = Trimmed(base64);
+    auto record = ReadBackup(text);
+    if (!record.Ok()) return Result::Failure(record.error, record.message);
+
+    Imported imported{std::move(*record.value), {}};
+    if (HasSave()) {
+        imported.replacedKey = kReplacedPrefix + std::to_string(FreeNumber(m_store, kReplacedPrefix));
+        m_store.SetString(imported.replacedKey, m_store.GetString(kKeyUserData, ""));
+        m_store.SetInt(imported.replacedKey + "_encrypted", m_store.GetInt(kKeyEncrypted, 0));
+    }
+    // One commit: the backup is in place and the replaced save kept, or neither.
+    m_store.SetString(kKeyUserData, text);
+    m_store.SetInt(kKeyEncrypted, 1);
+    if (!m_store.Save()) {
+        return Result::Failure(SaveError::StoreFailed,
+                               fmt::format("the store refused the write: {}", m_store.LastError()));
+    }
+    return Result::Success(std::move(imported));
+}
+
+int UserDataStore::ReplacedCount() const { return FreeNumber(m_store, kReplacedPrefix) - 1; }
+
+SaveResult<std::string> UserDataStore::PreviousBackup() const {
+    const int count = ReplacedCount();
+    if (count == 0) return SaveResult<std::string>::Failure(SaveError::NoSave, "no import has replaced a save yet");
+    const std::string key = kReplacedPrefix + std::to_string(count);
+    return Backup(m_store.GetString(key, ""), m_store.GetInt(key + "_encrypted", 0) == 1);
+}
+
 std::string UserDataStore::Quarantine(const std::string& storedText) {
-    int number = 1;
-    while (m_store.HasKey(kBrokenPrefix + std::to_string(number))) ++number;
-    const std::string key = kBrokenPrefix + std::to_string(number);
+    const std::string key = kBrokenPrefix + std::to_string(FreeNumber(m_store, kBrokenPrefix));
     m_store.SetString(key, storedText);
     // Moved, not copied: a crash before the next save must not quarantine it twice.
     m_store.DeleteKey(kKeyUserData);
@@ -112,3 +185,5 @@ std::optional<std::string> UserDataStore::QuarantinedText(int number) const {
     if (!m_store.HasKey(key)) return std::nullopt;
     return m_store.GetString(key, "");
 }
+
+int UserDataStore::QuarantinedCount() const { return FreeNumber(m_store, kBrokenPrefix) - 1; }

@@ -5,6 +5,7 @@
 # scratch home, so nothing of the source or build tree can help them. VERSION, the
 # project's (and the package's) version, must be the one the programs report.
 set -euo pipefail
+scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 build=$(cd "$1" && pwd)
 cmake=${2:-cmake}
 project_version=${3:-}
@@ -29,6 +30,18 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 grep -qx 'Exec=pawlor' "$desktop" || fail "pawlor.desktop does not start pawlor"
 grep -qx 'Icon=pawlor' "$desktop" || fail "pawlor.desktop does not name the pawlor icon"
+
+# Software centres find the game through its AppStream entry, which names the menu entry.
+metainfo="$usr/share/metainfo/example.pawlor.Pawlor.metainfo.xml"
+[ -f "$metainfo" ] || fail "share/metainfo/example.pawlor.Pawlor.metainfo.xml is missing"
+command -v appstreamcli >/dev/null || fail "appstreamcli (package appstream) is missing: scripts/install-deps.sh test"
+appstreamcli validate --no-net "$metainfo" >"$tmp/appstream.txt" 2>&1 ||
+  { cat "$tmp/appstream.txt" >&2; fail "the metainfo does not validate"; }
+grep -q '<launchable type="desktop-id">pawlor.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo does not launch pawlor.desktop"
+if [ -n "$project_version" ]; then
+  grep -q "<release version=\"$project_version\"" "$metainfo" || fail "the metainfo has no release $project_version"
+fi
 
 icons="$usr/share/icons/hicolor"
 grep -q '<svg' "$icons/scalable/apps/pawlor.svg" || fail "the scalable icon is missing"
@@ -83,5 +96,17 @@ head -1 "$tmp/console.txt" | grep -q '^{"ok":true,"record":{' || fail "state fai
 tail -1 "$tmp/console.txt" | grep -q '^{"ok":true' || fail "quit failed: $(tail -1 "$tmp/console.txt")"
 [ -f "$tmp/data/pawlor.db" ] || fail "the installed game kept no store in its data dir"
 [ ! -e "$HOME/.local/share/pawlor" ] || fail "the installed game wrote outside --data-dir"
+
+# `make uninstall` takes back everything `make install` put in place.
+sed "s|^|$tmp/root|" "$build/install_manifest.txt" >"$tmp/installed-files.txt"
+bash "$scripts/uninstall.sh" "$tmp/installed-files.txt" >"$tmp/uninstall.log" 2>&1 ||
+  { cat "$tmp/uninstall.log" >&2; fail "uninstall failed"; }
+left=$(find "$tmp/root" -type f -o -type l)
+[ -z "$left" ] || fail "uninstall left files behind: $left"
+[ ! -e "$usr/share/doc/pawlor" ] || fail "uninstall left share/doc/pawlor"
+[ -d "$usr/share/applications" ] || fail "uninstall removed a shared folder"
+[ ! -e "$tmp/installed-files.txt" ] || fail "uninstall kept its list"
+bash "$scripts/uninstall.sh" "$tmp/installed-files.txt" 2>"$tmp/again.err" && fail "a second uninstall succeeded"
+grep -q "nothing was installed" "$tmp/again.err" || fail "a second uninstall says: $(cat "$tmp/again.err")"
 
 echo "install layout ok"

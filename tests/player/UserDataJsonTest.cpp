@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -157,6 +158,27 @@ TEST(UserDataJsonTest, MissingKeysKeepTheAbsentValuesAndUnknownKeysAreSkipped) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// The report tells an import what the tolerant reader quietly filled in.
+TEST(UserDataJsonTest, ReportNamesEveryMissingKeyAndNothingForAWholeRecord) {
+    UserData whole = UserData::Fresh();
+    whole.roomDatas = std::vector<RoomData>{{"1", 3, 2, 1}};
+    whole.customerCards = std::vector<CardStruct>{{101, 1, 2, false}};
+    whole.missionClearDatas = std::vector<MissionClearData>{{1, "5", 2, "7"}};
+    UserDataJson::Report report;
+    ASSERT_TRUE(UserDataJson::Read(UserDataJson::Write(whole), &report).Ok());
+    EXPECT_TRUE(report.Clean());
+
+    ASSERT_TRUE(UserDataJson::Read(R"({"gem":5,"roomDatas":[{"id":"1","main_price_lv":3}],"later":1})", &report).Ok());
+    EXPECT_TRUE(report.ignored.empty());
+    const auto& missing = report.missing;
+    EXPECT_EQ(missing.size(), 41u - 2u + 2u);  // every top-level key but two, and two of the room's
+    for (const char* key : {"totalCoin", "isFirstEnterGame", "isOpenLannes", "roomDatas[0].main_carrierNum_lv",
+                            "roomDatas[0].main_speed_lv"}) {
+        EXPECT_NE(std::find(missing.begin(), missing.end(), key), missing.end()) << key;
+    }
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), "gem"), missing.end());
+}
+
 TEST(UserDataJsonTest, NumbersAreTakenByTheirForm) {
     const auto read = UserDataJson::Read(
         R"({"totalExp":3,"cumulativeTime":2.5E1,"welfareCDTime":1e2,"hireManagerLv":-1,"gem":700,"signInNum":-2})");
@@ -191,9 +213,12 @@ TEST(UserDataJsonTest, ValuesOfTheWrongTypeKeepTheAbsentValueWithAWarning) {
     const UserData absent;
     for (const auto& c : cases) {
         LogCapture log;
-        const auto read = UserDataJson::Read(c.json);
+        UserDataJson::Report report;
+        const auto read = UserDataJson::Read(c.json, &report);
         ASSERT_TRUE(read.Ok()) << c.json;
         EXPECT_EQ(*read.value, absent) << c.json;
+        ASSERT_EQ(report.ignored.size(), 1u) << c.json;
+        EXPECT_NE(report.ignored[0].find(c.warnedKey), std::string::npos) << report.ignored[0];
         ASSERT_EQ(log.Lines().size(), 1u) << c.json;
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
         EXPECT_NE(log.Lines()[0].text.find(c.warnedKey), std::string::npos) << log.Lines()[0].text;
@@ -223,6 +248,10 @@ TEST(UserDataJsonTest, NullIsAcceptedForTextsAndLists) {
     EXPECT_FALSE(read.value->roomDatas.has_value());
     EXPECT_EQ(*read.value->missionClearDatas, (std::vector<MissionClearData>{{3, std::nullopt, 0, "9"}}));
     EXPECT_TRUE(log.Lines().empty());
+    // Quietly, but an import must know: the game's own saves never hold a null coin text.
+    UserDataJson::Report report;
+    UserDataJson::Read(R"({"totalCoin":null,"roomDatas":null})", &report);
+    EXPECT_EQ(report.ignored, std::vector<std::string>{"\"totalCoin\" is null; it keeps \"0\""});
 }
 
 TEST(UserDataJsonTest, TextThatIsNoJsonObjectIsATypedFailure) {

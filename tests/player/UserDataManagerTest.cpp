@@ -95,7 +95,7 @@ TEST_F(UserDataManagerTest, RecordWithCoinTextThatIsNoNumberStartsAtZeroCoins) {
     UserDataManager::ResetForTests();
     user().Start();
     EXPECT_EQ(user().TotalCoin().GetValue(), "0");
-    EXPECT_TRUE(log.Contains("totalCoin is not a number"));
+    EXPECT_TRUE(log.Contains("\"totalCoin\" = \"12abc\" is not a number"));
 }
 
 TEST_F(UserDataManagerTest, ClearDataResetsButKeepsTheShoppingAreaTotalAndDoesNotSave) {

@@ -162,7 +162,7 @@ TEST_F(UserDataStoreTest, ExportAndImportABackup) {
     ASSERT_TRUE(saves.Save(UserData::Fresh()));
     const auto imported = saves.ImportBackup(backup + "\n");
     ASSERT_TRUE(imported.Ok()) << imported.message;
-    EXPECT_EQ(imported.value->gem, 70);
+    EXPECT_EQ(imported.value->record.gem, 70);
     EXPECT_EQ(m_store.GetString(UserDataStore::kKeyUserData), backup);
     EXPECT_EQ(saves.ReadStored().value->gem, 70);
 }
@@ -177,6 +177,78 @@ TEST_F(UserDataStoreTest, BadBackupLeavesTheSaveUntouched) {
         EXPECT_EQ(m_store.GetString(UserDataStore::kKeyUserData), before);
         EXPECT_EQ(m_store.GetInt(UserDataStore::kKeyEncrypted), 1);
     }
+}
+
+TEST_F(UserDataStoreTest, LoadRepairsWhatTheGameCannotWorkWithAndSaysSo) {
+    UserData spoiled = Played();
+    spoiled.gem = -50;
+    spoiled.totalCoin = "abc";
+    ASSERT_TRUE(UserDataStore(m_store).Save(spoiled));
+    LogCapture log;
+    UserData loaded = UserData::Fresh();
+    EXPECT_EQ(UserDataStore(m_store).Load(loaded), LoadOutcome::Loaded);
+    EXPECT_EQ(loaded.gem, 0);
+    EXPECT_EQ(loaded.totalCoin, "0");
+    EXPECT_EQ(loaded.roomDatas, Played().roomDatas);
+    EXPECT_TRUE(log.Contains("\"gem\" = -50 is negative"));
+    EXPECT_TRUE(log.Contains("\"totalCoin\" = \"abc\" is not a number"));
+}
+
+TEST_F(UserDataStoreTest, ImportRefusesWhatTheGameWouldRepairOrFillIn) {
+    UserDataStore saves(m_store);
+    ASSERT_TRUE(saves.Save(Played()));
+    const std::string before = m_store.GetString(UserDataStore::kKeyUserData);
+    UserData negative = Played();
+    negative.gem = -50;
+    std::string wrongType = UserDataJson::Write(Played());
+    wrongType.replace(wrongType.find("\"gem\":70"), 8, "\"gem\":\"70\"");
+    const struct {
+        std::string json;
+        const char* says;
+    } cases[] = {
+        {R"({"gem":5})", "it has no totalCoin, totalCoin_gain, totalExp"},
+        {UserDataJson::Write(negative), "\"gem\" = -50 is negative"},
+        {wrongType, "\"gem\" holds string"},
+    };
+    for (const auto& c : cases) {
+        const auto imported = saves.ImportBackup(*SaveCodec().Encode(c.json).value);
+        ASSERT_FALSE(imported.Ok()) << c.json;
+        EXPECT_EQ(imported.error, SaveError::NeedsRepair);
+        EXPECT_NE(imported.message.find(c.says), std::string::npos) << imported.message;
+        EXPECT_EQ(m_store.GetString(UserDataStore::kKeyUserData), before);
+        EXPECT_EQ(saves.ReplacedCount(), 0);
+    }
+}
+
+TEST_F(UserDataStoreTest, ImportKeepsEveryReplacedSaveAndGivesTheLatestBack) {
+    UserDataStore saves(m_store);
+    EXPECT_EQ(saves.PreviousBackup().error, SaveError::NoSave);
+    const std::string backup = *SaveCodec().Encode(UserDataJson::Write(UserData::Fresh())).value;
+    // Over nothing: nothing to keep.
+    auto imported = saves.ImportBackup(backup);
+    ASSERT_TRUE(imported.Ok()) << imported.message;
+    EXPECT_EQ(imported.value->replacedKey, "");
+    // Over a plain save from before enciphering: it comes back as the game would load it.
+    m_store.SetString(UserDataStore::kKeyUserData, UserDataJson::Write(Played()));
+    m_store.SetInt(UserDataStore::kKeyEncrypted, 0);
+    imported = saves.ImportBackup(backup);
+    ASSERT_TRUE(imported.Ok()) << imported.message;
+    EXPECT_EQ(imported.value->replacedKey, "myUserData4_replaced_1");
+    const auto previous = saves.PreviousBackup();
+    ASSERT_TRUE(previous.Ok()) << previous.message;
+    const auto record = UserDataJson::Read(*SaveCodec().Decode(*previous.value).value);
+    EXPECT_EQ(record.value->gem, 70);
+    EXPECT_FALSE(record.value->curTasks.has_value());
+    // Over an enciphered save: kept as it was stored, and the older one stays.
+    ASSERT_TRUE(saves.Save(Played()));
+    const std::string game = m_store.GetString(UserDataStore::kKeyUserData);
+    imported = saves.ImportBackup(backup);
+    ASSERT_TRUE(imported.Ok()) << imported.message;
+    EXPECT_EQ(imported.value->replacedKey, "myUserData4_replaced_2");
+    EXPECT_EQ(*saves.PreviousBackup().value, game);
+    EXPECT_EQ(saves.ReplacedCount(), 2);
+    EXPECT_EQ(m_store.GetString("myUserData4_replaced_1"), UserDataJson::Write(Played()));
+    EXPECT_EQ(m_store.GetString(UserDataStore::kKeyUserData), backup);
 }
 
 TEST_F(UserDataStoreTest, ExportOfAPlainSaveIsEncipheredAsTheGameWouldLoadIt) {

@@ -70,6 +70,7 @@ bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 
 struct KeyValueStore::Impl {
     bool open = false;           // Open or OpenInMemory succeeded
+    bool readOnly = false;       // OpenReadOnly: no lock, no connection kept, Save refuses
     std::string dataDir;         // empty: in memory
     int lockFd = -1;
     sqlite3* db = nullptr;       // null while the file cannot be written; Save reopens it
@@ -116,6 +117,7 @@ struct KeyValueStore::Impl {
         CloseDb();
         ReleaseLock();
         open = false;
+        readOnly = false;
         dataDir.clear();
         committed.clear();
         pending.clear();
@@ -187,6 +189,23 @@ struct KeyValueStore::Impl {
             }
             sqlite3_close(handle);
         }
+        return nullptr;
+    }
+
+    // A reader that leaves no trace in the data dir. Without a WAL file no connection is
+    // open and the database file is complete: read it as immutable, which creates no
+    // -wal and -shm files. With one, a game is running (or was killed): read through its
+    // WAL, which holds the commits not yet copied back into the file.
+    sqlite3* OpenSnapshot() {
+        const std::string path = DbPath();
+        const bool wal = std::filesystem::exists(path + "-wal");
+        sqlite3* handle = nullptr;
+        const std::string uri = "file:" + path + (wal ? "?mode=ro" : "?mode=ro&immutable=1");
+        if (sqlite3_open_v2(uri.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            Exec(handle, "SELECT count(*) FROM kv")) {
+            return handle;
+        }
+        sqlite3_close(handle);
         return nullptr;
     }
 
@@ -335,12 +354,39 @@ bool KeyValueStore::Open(const std::string& dataDir, std::string* error) {
     return true;
 }
 
+bool KeyValueStore::OpenReadOnly(const std::string& dataDir, std::string* error) {
+    std::string local;
+    std::string& err = error ? *error : local;
+    m_impl->Reset();
+    m_impl->dataDir = dataDir;
+    auto failed = [&](const std::string& why) {
+        err = why;
+        m_impl->lastError = why;
+        m_impl->Reset();
+        return false;
+    };
+    if (!std::filesystem::exists(m_impl->DbPath())) return failed("there is no store " + m_impl->DbPath());
+    // Not the lock: a running game holds it, and reading a committed snapshot needs none
+    // (WAL readers never block the writer nor see half a transaction).
+    sqlite3* reader = m_impl->OpenSnapshot();
+    if (!reader) return failed(m_impl->DbPath() + ": cannot be read as a store");
+    std::string why;
+    const bool loaded = m_impl->Load(reader, &why);
+    sqlite3_close(reader);
+    if (!loaded) return failed(why);
+    m_impl->readOnly = true;
+    m_impl->open = true;
+    return true;
+}
+
 void KeyValueStore::OpenInMemory() {
     m_impl->Reset();
     m_impl->open = true;
 }
 
 bool KeyValueStore::IsOpen() const { return m_impl->open; }
+
+bool KeyValueStore::IsReadOnly() const { return m_impl->readOnly; }
 
 void KeyValueStore::Close() { m_impl->Reset(); }
 
@@ -452,6 +498,10 @@ bool KeyValueStore::Save() {
         return true;
     }
     if (s.pending.empty() && !s.pendingDeleteAll) return true;
+    if (s.readOnly) {
+        s.lastError = "Save refused: the store was opened read-only";
+        return false;
+    }
     std::string why;
     if (!s.db) s.db = s.OpenWritable(&why);
     if (s.db && s.Write(&why)) {

@@ -29,11 +29,17 @@ public:
     // A file that can be read but not written opens with its values; Save() then fails
     // until the disk allows writing.
     bool Open(const std::string& dataDir, std::string* error);
+    // Reads DIR/pawlor.db as it stands, without taking the lock and without creating or
+    // writing anything, so a tool can look at the data dir of a game that is running.
+    // false with `error` filled when there is no database or it cannot be read. Writes
+    // stay in memory: Save() refuses them and the file is never touched.
+    bool OpenReadOnly(const std::string& dataDir, std::string* error);
     // A store without a file (tests, tools): everything works, Save() keeps it in memory.
     void OpenInMemory();
     // True after Open or OpenInMemory. A store never opened still works, in memory; Open
     // carries those values over as unsaved writes on top of the file's values.
     bool IsOpen() const;
+    bool IsReadOnly() const;
     void Close();  // releases the lock; unsaved writes are dropped
 
     // A value read as another type than it was stored: an integer or float reads as its

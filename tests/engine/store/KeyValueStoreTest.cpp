@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -232,6 +233,56 @@ TEST_F(KeyValueStoreTest, SecondProcessIsRefusedWithAClearError) {
     EXPECT_FALSE(store.IsOpen());
     Kill(pid);
     EXPECT_TRUE(store.Open(Dir(), &error)) << error;  // the kernel released the dead holder's lock
+}
+
+TEST_F(KeyValueStoreTest, ReadOnlyOpenReadsWhatARunningProcessSavedAndWritesNothing) {
+    pid_t pid = SpawnHolder([](const std::string& dir) {
+        static KeyValueStore store;
+        if (!store.Open(dir, nullptr)) ::_exit(3);
+        store.SetString("saved", "yes");
+        if (!store.Save()) ::_exit(4);
+        store.SetString("unsaved", "not yet");
+    });
+    const auto listing = [this] {
+        std::vector<std::pair<std::string, std::uintmax_t>> files;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            // The -shm file is SQLite's shared memory; a WAL reader marks what it reads there.
+            if (entry.path().extension() != ".db-shm") files.emplace_back(entry.path().filename(), entry.file_size());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = listing();
+    KeyValueStore reader;
+    std::string error;
+    ASSERT_TRUE(reader.OpenReadOnly(Dir(), &error)) << error;
+    EXPECT_TRUE(reader.IsReadOnly());
+    EXPECT_EQ(reader.GetString("saved"), "yes");  // from the holder's WAL, not yet in the main file
+    EXPECT_FALSE(reader.HasKey("unsaved"));
+    reader.SetString("saved", "changed");
+    EXPECT_FALSE(reader.Save());
+    EXPECT_NE(reader.LastError().find("read-only"), std::string::npos);
+    reader.Close();
+    EXPECT_EQ(listing(), before);
+    Kill(pid);
+
+    // A closed data dir: read without leaving a WAL or anything else behind.
+    {
+        KeyValueStore writer;
+        ASSERT_TRUE(writer.Open(Dir(), &error)) << error;
+    }
+    const auto closed = listing();
+    ASSERT_TRUE(reader.OpenReadOnly(Dir(), &error)) << error;
+    EXPECT_EQ(reader.GetString("saved"), "yes");
+    KeyValueStore writer;  // the lock is free: nobody took it
+    EXPECT_TRUE(writer.Open(Dir(), &error)) << error;
+    writer.Close();
+    reader.Close();
+    EXPECT_EQ(listing(), closed);
+
+    EXPECT_FALSE(reader.OpenReadOnly((m_dir / "nothing").string(), &error));
+    EXPECT_NE(error.find("there is no store"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(m_dir / "nothing"));
 }
 
 TEST_F(KeyValueStoreTest, ReadOnlyDirFailsSaveKeepsWritesAndRetries) {
