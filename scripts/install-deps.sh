@@ -15,6 +15,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3
   xvfb xauth
+  # the balance lab's fan-out (README, tests/shell/sim_lab_test.sh)
+  parallel
   # installation, man pages and the Debian package
   help2man librsvg2-bin desktop-file-utils dpkg-dev fakeroot lintian man-db file
   # fuzzing (make fuzz): clang with libFuzzer
