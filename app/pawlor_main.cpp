@@ -1,4 +1,5 @@
 // pawlor: the game in a window, or with --headless driven by the console.
+#include "config/TableFiles.h"
 #include "engine/console/ConsoleSupervisor.h"
 #include "engine/core/Settings.h"
 #include "shell/GameConsole.h"
@@ -8,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -139,6 +141,9 @@ int main(int argc, char** argv) {
         "  DATA is --data-dir, else $PAWLOR_DATA_DIR, else $XDG_DATA_HOME/pawlor, else\n"
         "  ~/.local/share/pawlor. The tables, texts and shop layout are built into the\n"
         "  program; fonts are found through fontconfig.\n"
+        "  TABLES/NAME.csv         with --tables TABLES, replaces the compiled-in table\n"
+        "                          NAME for this run, in the shape that\n"
+        "                          \"pawlor-tools tables dump NAME\" prints\n"
         "\n"
         "Environment:\n"
         "  Settings are read in this order, later wins: built-in defaults, pawlor.ini,\n"
@@ -157,9 +162,10 @@ int main(int argc, char** argv) {
         "        (a failed console command is answered with \"ok\":false, not an exit)\n"
         "  1     the window could not open or the game could not start (a headless\n"
         "        game that cannot start answers every command with the reason instead)\n"
-        "  2     the --script or --input-script file cannot be read, or a setting is\n"
+        "  2     the --script or --input-script file cannot be read, a setting is\n"
         "        wrong (save.key must be 24 characters, save.iv 8; nothing in the data\n"
-        "        dir is touched then)\n"
+        "        dir is touched then), or a --tables file is malformed (the message\n"
+        "        gives its file:line:column)\n"
         "  3     a step of the --input-script failed\n"
         "  100+  the command line is wrong (the message says how)\n");
     app.set_version_flag("--version", "pawlor 0.1.0");
@@ -169,6 +175,7 @@ int main(int argc, char** argv) {
     std::string inputScript;
     std::string dataDir;
     std::string seed;
+    std::string tables;
     double frameDt = 1.0 / 60.0;
     double clockAt = 0;
     app.add_flag("--headless", headless, "run without a window, driven by console commands (one JSON answer per line)");
@@ -177,6 +184,10 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
     app.add_option("--data-dir", dataDir, "where the store, logs and screenshots live")->type_name("DIR");
     app.add_option("--seed", seed, "seed of the random source")->type_name("N");
+    app.add_option("--tables", tables,
+                   "replace compiled-in tables by the CSV files DIR/NAME.csv (what-if tables in the shape of "
+                   "\"pawlor-tools tables dump NAME\"); a bad file stops the game before it starts")
+        ->type_name("DIR");
     app.add_option("--frame-dt", frameDt, "seconds per headless frame, 0.0001 to 1")
         ->check(CLI::Range(0.0001, 1.0).description(""))
         ->type_name("S");
@@ -185,6 +196,16 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     // Checked here rather than declared, so the option list stays plain.
     if (headless && !inputScript.empty()) return app.exit(CLI::ExcludesError("--input-script", "--headless"));
+
+    // What-if tables take their place before the game first looks at one.
+    if (!tables.empty()) {
+        try {
+            TableFiles::Load(tables);
+        } catch (const TableFiles::Error& e) {
+            std::cerr << "pawlor: " << e.what() << "\n";
+            return 2;
+        }
+    }
 
     Settings::Flags flags;
     if (!dataDir.empty()) flags[Settings::kDataDirKey] = dataDir;
@@ -211,6 +232,10 @@ int main(int argc, char** argv) {
         std::vector<std::string> childArgs = {"/proc/self/exe", "--headless", "--life", "--data-dir", settings.DataDir(),
                                               "--frame-dt", std::to_string(frameDt), "--seed",
                                               std::to_string(settings.Seed())};
+        if (!tables.empty()) {
+            childArgs.push_back("--tables");
+            childArgs.push_back(std::filesystem::absolute(tables).string());
+        }
         const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         ConsoleSupervisor supervisor(childArgs, now);
         if (!script.empty()) {

@@ -23,6 +23,8 @@ TEST=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev python3
   xvfb xauth
+  # the balance lab's fan-out (README, tests/shell/sim_lab_test.sh)
+  parallel
   # installation, man pages, the software-centre entry and the Debian package
   help2man librsvg2-bin desktop-file-utils appstream dpkg-dev fakeroot lintian man-db file
 )

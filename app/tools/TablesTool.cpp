@@ -29,7 +29,7 @@ void Setup(CLI::App& app) {
     CLI::App* dump = app.add_subcommand(
         "dump",
         "print one table: CSV (RFC 4180, LF line ends) with a header of the column names in declared order, "
-        "then one line per row in row order; floats in fixed-point text, booleans true/false, absent texts empty");
+        "then one line per row in row order, the shape that sim --tables and pawlor --tables read back; floats exactly as held (the shortest fixed-point text that reads back as the same float), booleans true/false, absent texts empty");
     auto name = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
     dump->add_option("NAME", *name, "table name, e.g. MainPriceTemplate")->required()->type_name("");

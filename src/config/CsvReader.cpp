@@ -5,7 +5,7 @@ namespace {
 class Parser {
 public:
     Parser(std::string_view text, std::string_view name) : m_text(text), m_name(name) {
-        if (m_text.substr(0, 3) == "\xEF\xBB\xBF") m_pos = 3;  // editors may prepend a BOM
+        if (m_text.substr(0, 3) == "\xEF\xBB\xBF") m_pos = m_lineStart = 3;  // editors may prepend a BOM
     }
 
     std::vector<CsvRecord> Run() {
@@ -15,9 +15,13 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(int line, const std::string& what) const {
-        throw CsvReader::Error(std::string(m_name) + ":" + std::to_string(line) + ": " + what);
+    [[noreturn]] void Fail(int line, const std::string& what) const { Fail(line, Column(), what); }
+    [[noreturn]] void Fail(int line, int column, const std::string& what) const {
+        throw CsvReader::Error(std::string(m_name) + ":" + std::to_string(line) + ": " + what, line, column, what);
     }
+
+    // Column of the cursor on its line, from 1, in bytes.
+    int Column() const { return static_cast<int>(m_pos - m_lineStart) + 1; }
 
     bool AtEnd() const { return m_pos >= m_text.size(); }
     char Peek() const { return m_text[m_pos]; }
@@ -27,12 +31,14 @@ private:
         if (Peek() == '\n') {
             ++m_pos;
             ++m_line;
+            m_lineStart = m_pos;
             return true;
         }
         if (Peek() == '\r') {
             if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\n') {
                 m_pos += 2;
                 ++m_line;
+                m_lineStart = m_pos;
                 return true;
             }
             Fail(m_line, "carriage return without line feed");
@@ -44,6 +50,7 @@ private:
         CsvRecord record;
         record.line = m_line;
         for (;;) {
+            record.columns.push_back(Column());
             record.fields.push_back(AtEnd() || Peek() != '"' ? ReadPlain() : ReadQuoted());
             if (AtEnd() || EatLineEnd()) return record;
             ++m_pos;  // the comma that ended the field
@@ -61,10 +68,11 @@ private:
 
     std::string ReadQuoted() {
         const int startLine = m_line;
+        const int startColumn = Column();
         ++m_pos;  // opening quote
         std::string field;
         for (;;) {
-            if (AtEnd()) Fail(startLine, "quoted field is not closed");
+            if (AtEnd()) Fail(startLine, startColumn, "quoted field is not closed");
             const char c = Peek();
             ++m_pos;
             if (c == '"') {
@@ -77,7 +85,10 @@ private:
                     Fail(m_line, "text after the closing quote of a field");
                 return field;
             }
-            if (c == '\n') ++m_line;
+            if (c == '\n') {
+                ++m_line;
+                m_lineStart = m_pos;
+            }
             field += c;
         }
     }
@@ -85,6 +96,7 @@ private:
     std::string_view m_text;
     std::string_view m_name;
     std::size_t m_pos = 0;
+    std::size_t m_lineStart = 0;
     int m_line = 1;
 };
 

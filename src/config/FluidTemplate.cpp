@@ -28,10 +28,10 @@ void FluidTemplate::Build(std::vector<FluidTemplate>& rows) {
         row.effect_type = t.Int(i, "effect_type");
         row.effect_area = t.Int(i, "effect_area");
         row.effect_value = t.Text(i, "effect_value");
-        row.effect_entries = SplitEffectValues(row.effect_value);
         row.disappear = t.Text(i, "disappear");
         row.isComplex = t.Int(i, "isComplex");
         row.weight = t.Int(i, "weight");
+        Derive(row);
         return row;
     });
 }

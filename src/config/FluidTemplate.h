@@ -37,6 +37,8 @@ struct FluidTemplate : TemplateTable<FluidTemplate> {
     std::vector<EffectEntry> effect_entries;
 
     static std::vector<EffectEntry> SplitEffectValues(std::string_view list);
+    // Fills what a row keeps beside its columns; a row read from a table file gets it too.
+    static void Derive(FluidTemplate& row) { row.effect_entries = SplitEffectValues(row.effect_value); }
 
     static const char* TableName() { return "FluidTemplate"; }
     static void Build(std::vector<FluidTemplate>& rows);

@@ -22,7 +22,7 @@ std::string TableDump::CellText(const TableCell& cell) {
     struct Visitor {
         std::string operator()(const std::string& v) const { return v; }
         std::string operator()(std::int32_t v) const { return std::to_string(v); }
-        std::string operator()(float v) const { return FloatText::Fixed(v); }
+        std::string operator()(float v) const { return FloatText::Exact(v); }
         std::string operator()(bool v) const { return v ? "true" : "false"; }
     };
     return std::visit(Visitor{}, cell);

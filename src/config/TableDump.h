@@ -1,7 +1,8 @@
 #pragma once
 // Text forms of a registered table for the dump tool: CSV (RFC 4180, LF line ends) and a
-// JSON array of objects. Floats are written in the fixed-point text of a single-precision
-// float, integers plain, booleans true/false, absent texts empty.
+// JSON array of objects. Floats are written exactly as held (the shortest fixed-point text
+// that reads back as the same float), integers plain, booleans true/false, absent texts
+// empty: a dump loaded back (TableFiles) gives the very same table.
 #include "config/TableRegistry.h"
 
 #include <string>

@@ -35,15 +35,18 @@ constexpr ColumnType TypeOf() {
     }
 }
 
-// One column: its name, its type taken from the field, and how to read it from a row.
+// One column: its name, its type taken from the field, and how to read and write it.
 template <class Row>
 struct Field {
     TableColumn column;
     std::function<TableCell(const Row&)> read;
+    std::function<void(Row&, const TableCell&)> write;  // the cell holds the column's type
 
     template <class T>
     Field(const char* name, T Row::*member)
-        : column{name, TypeOf<T>()}, read([member](const Row& row) { return TableCell(row.*member); }) {}
+        : column{name, TypeOf<T>()},
+          read([member](const Row& row) { return TableCell(row.*member); }),
+          write([member](Row& row, const TableCell& cell) { row.*member = std::get<T>(cell); }) {}
 };
 
 template <class Row>
@@ -61,6 +64,17 @@ TableInfo Describe(std::vector<Field<Row>> fields) {
             out.push_back(std::move(cells));
         }
         return out;
+    };
+    info.replace = [fields](const std::vector<std::vector<TableCell>>& cells) {
+        std::vector<Row> rows;
+        rows.reserve(cells.size());
+        for (const auto& line : cells) {
+            Row row;
+            for (std::size_t i = 0; i < fields.size() && i < line.size(); ++i) fields[i].write(row, line[i]);
+            if constexpr (requires(Row& r) { Row::Derive(r); }) Row::Derive(row);  // what a row keeps beside its columns
+            rows.push_back(std::move(row));
+        }
+        Row::Replace(std::move(rows));
     };
     return info;
 }

@@ -24,6 +24,9 @@ struct TableInfo {
     std::vector<TableColumn> columns;  // `key` first
     std::function<std::size_t()> rowCount;                      // builds the table if needed
     std::function<std::vector<std::vector<TableCell>>()> rows;  // in row order
+    // Puts these rows in place of the table's (cells in column order, each of its column's
+    // type, keys unique); see TemplateTable::Replace for when that is allowed.
+    std::function<void(const std::vector<std::vector<TableCell>>&)> replace;
 };
 
 class TableRegistry {

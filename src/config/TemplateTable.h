@@ -9,6 +9,8 @@
 //   Tem(parts...)      the row whose key is the parts joined with ":", or nullptr
 //   Lis(parts...)      the rows whose key begins with "part:part:", in row order
 //                      (Lis(3) takes "3" and "3:x" but not "30")
+//   Replace(rows)      swaps the whole table for other rows (a designer's table file); only
+//                      before the game first looks at the table, since it drops the old rows
 #include "engine/core/Debuger.h"
 
 #include <deque>
@@ -52,6 +54,13 @@ public:
         }
     }
 
+    // Used by TemplateTable::Replace.
+    void Clear() {
+        m_storage.clear();
+        m_index.clear();
+        m_order.clear();
+    }
+
 private:
     std::deque<Row> m_storage;  // deque: row addresses never move
     std::unordered_map<std::string, const Row*> m_index;
@@ -61,16 +70,12 @@ private:
 template <class Row>
 class TemplateTable {
 public:
-    static const TableData<Row>& Dic() {
-        static bool msIsInit = false;
-        static TableData<Row> msData;
-        if (!msIsInit) {
-            msIsInit = true;  // set first: a lookup made while building does not rebuild
-            std::vector<Row> rows;
-            Row::Build(rows);
-            msData.Fill(std::move(rows), Row::TableName());
-        }
-        return msData;
+    static const TableData<Row>& Dic() { return Data(); }
+
+    static void Replace(std::vector<Row> rows) {
+        TableData<Row>& data = Data();  // built first, so the compiled rows never come back
+        data.Clear();
+        data.Fill(std::move(rows), Row::TableName());
     }
 
     template <class... Parts>
@@ -92,5 +97,18 @@ public:
             if (keyed.compare(0, prefix.size(), prefix) == 0) out.push_back(row);
         }
         return out;
+    }
+
+private:
+    static TableData<Row>& Data() {
+        static bool msIsInit = false;
+        static TableData<Row> msData;
+        if (!msIsInit) {
+            msIsInit = true;  // set first: a lookup made while building does not rebuild
+            std::vector<Row> rows;
+            Row::Build(rows);
+            msData.Fill(std::move(rows), Row::TableName());
+        }
+        return msData;
     }
 };

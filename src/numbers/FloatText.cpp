@@ -101,6 +101,15 @@ std::string Fixed(float value) {
     return PlainText(RoundTo7(finite));
 }
 
+std::string Exact(float value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    // Shortest round trip in fixed form: at most 39 integer digits plus 45 decimals.
+    char buffer[128];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
 std::string Short(float value) {
     float finite = 0;
     if (!Prepare(value, finite)) return "0";

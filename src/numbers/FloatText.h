@@ -16,6 +16,12 @@ namespace FloatText {
 // 1.5 -> "1.5", 2.5e12 -> "2500000000000", 1234567.8 -> "1234568", 0.1 -> "0.1".
 std::string Fixed(float value);
 
+// The shortest fixed-point text that reads back as the very same float, no exponent:
+// 18475776 -> "18475776", 0.1 -> "0.1", 1.202773e10 -> "12027730000", -0 -> "-0".
+// What a table dump prints so that loading the dump gives the table back unchanged.
+// NaN and infinities, which no table holds, give "nan", "inf" and "-inf".
+std::string Exact(float value);
+
 // The default short text: exponent form ("1.5E+07", "2.5E-05") when the decimal exponent
 // is at least 7 or below -4, plain otherwise ("123.4567", "0.001").
 std::string Short(float value);

@@ -49,6 +49,7 @@ EconomySample BalanceSim::Sample(double seconds) {
         s.rooms[i] = {rooms[i].main_price_lv, rooms[i].main_carrierNum_lv, rooms[i].main_speed_lv};
     }
     s.customersServed = user.GoneCustomerCount();
+    s.coinsEarned = user.TotalCoin_Gain().GetValue();
     return s;
 }
 

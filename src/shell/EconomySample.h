@@ -18,4 +18,5 @@ struct EconomySample {
     std::array<RoomLevels, kRooms> rooms{};
     int roomsBuilt = 0;
     long long customersServed = 0;
+    std::string coinsEarned = "0";  // every coin gained so far (the record's running total), exact
 };

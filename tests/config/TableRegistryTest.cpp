@@ -72,7 +72,10 @@ TEST(TableDump, CsvQuotesOnlyWhereNeeded) {
         EXPECT_EQ(TableDump::CsvField(c.text), c.field) << c.text;
     EXPECT_EQ(TableDump::CellText(TableCell(std::int32_t{-3})), "-3");
     EXPECT_EQ(TableDump::CellText(TableCell(true)), "true");
-    EXPECT_EQ(TableDump::CellText(TableCell(1.202773e10f)), "12027730000");
+    // Exactly as held, not rounded to 7 digits: a dump read back is the same table.
+    EXPECT_EQ(TableDump::CellText(TableCell(1.202773e10f)), "12027729920");
+    EXPECT_EQ(TableDump::CellText(TableCell(18475776.0f)), "18475776");
+    EXPECT_EQ(TableDump::CellText(TableCell(0.3f)), "0.3");
     EXPECT_EQ(TableDump::CellText(TableCell(0.1f)), "0.1");
 }
 

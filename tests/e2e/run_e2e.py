@@ -14,6 +14,7 @@ Script lines:
   # ...                     a comment; blank lines are skipped
 Each game starts in a fresh data dir with seed 1 unless the script's first lines say
   #! args: --seed 7 --frame-dt 0.05
+where $SCRIPT_DIR stands for the script's folder (--tables $SCRIPT_DIR/tables/cheap).
 """
 import json
 import os
@@ -108,6 +109,8 @@ def run(pawlor, script_path):
     for line in lines[:3]:
         if line.startswith("#! args:"):
             args = shlex.split(line[len("#! args:"):])
+            script_dir = os.path.dirname(os.path.abspath(script_path))
+            args = [a.replace("$SCRIPT_DIR", script_dir) for a in args]
     variables = {}
     with tempfile.TemporaryDirectory(prefix="pawlor-e2e-") as data_dir:
         game = Game(pawlor, args, data_dir)

@@ -52,6 +52,24 @@ TEST(FloatTextTest, SevenSignificantDigitsInBothForms) {
     }
 }
 
+TEST(FloatTextTest, ExactTextReadsBackAsTheSameFloat) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case c : {Case{18475776.0f, "18475776"}, Case{16777216.0f, "16777216"}, Case{0.1f, "0.1"},
+                         Case{1.202773e10f, "12027729920"}, Case{-1.25f, "-1.25"}, Case{0.0f, "0"}, Case{-0.0f, "-0"},
+                         Case{3.4028235e38f, "340282346638528859811704183484516925440"},
+                         Case{1e-45f, "0.000000000000000000000000000000000000000000001"}}) {
+        EXPECT_EQ(FloatText::Exact(c.value), c.text) << c.value;
+        const auto back = FloatText::Parse(c.text);
+        ASSERT_TRUE(back.has_value()) << c.text;
+        EXPECT_EQ(std::signbit(*back), std::signbit(c.value)) << c.text;
+        EXPECT_EQ(*back, c.value) << c.text;
+    }
+    EXPECT_EQ(FloatText::Exact(kInf), "inf");
+}
+
 TEST(FloatTextTest, HalvesRoundAwayFromZero) {
     // 0.5 steps are exact in binary, so these are true ties at the 8th digit.
     EXPECT_EQ(FloatText::Fixed(1234566.5f), "1234567");

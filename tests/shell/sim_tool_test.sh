@@ -24,10 +24,10 @@ grep -q "^coins at the end: " "$work/out" || fail "summary lacks the coins: $(ca
 expect_exit 0 --hours 0.1 --seed 5 --skip-tutorial --csv "$work/b.csv"
 cmp -s "$work/a.csv" "$work/b.csv" || fail "two runs with seed 5 wrote different tables"
 
-# One row per game minute (0 … 6) under the header, 21 columns each.
+# One row per game minute (0 … 6) under the header, 22 columns each.
 [[ $(wc -l <"$work/a.csv") == 8 ]] || fail "expected 8 lines, got $(wc -l <"$work/a.csv")"
 head -1 "$work/a.csv" | grep -q "^minute,seconds,coins,income_per_sec,room1_price_lv," || fail "bad header"
-awk -F, 'NR > 1 && NF != 21 { bad = 1 } END { exit bad }' "$work/a.csv" || fail "a row without 21 fields"
+awk -F, 'NR > 1 && NF != 22 { bad = 1 } END { exit bad }' "$work/a.csv" || fail "a row without 22 fields"
 awk -F, 'NR == 2 && ($1 != 0 || $3 != 700) { bad = 1 } NR == 8 && $1 != 6 { bad = 1 } END { exit bad }' "$work/a.csv" ||
     fail "the first row is not the fresh shop at minute 0 or the last not minute 6"
 # The greedy bot spends: the reception's price level rises.
