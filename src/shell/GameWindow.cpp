@@ -12,7 +12,6 @@
 #include "shell/GameLife.h"
 #include "shell/GameRenderer.h"
 #include "shell/KymSound2D.h"
-#include "shell/KymUtils.h"
 #include "shell/UIQuitDialogPanel.h"
 #include "shell/UISponsorBreakPanel.h"
 
@@ -41,7 +40,7 @@ bool IsPermanent(const std::string& name) {
 }
 
 // Esc: the top panel closes; on the main screen the quit question comes up.
-void OnEscape() {
+void OnEscape(GameLife& life) {
     auto panels = PanelManager::Instance().Panels();
     // A tutorial step on screen keeps the panel it points into: closing that would leave
     // the step without its control and the game paused.
@@ -53,7 +52,7 @@ void OnEscape() {
             return;
         }
     }
-    KymUtils::ShowQuitDialog();
+    life.EscapeReleased();
 }
 
 std::string ScreenshotPath(const std::string& dataDir) {
@@ -162,7 +161,7 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
                     PanelManager::Instance().Input().Wheel(toReference(e.x, e.y), e.wheel);
                     break;
                 case WindowEvent::Kind::Key:
-                    if (e.key == WindowEvent::KeyCode::Escape) OnEscape();
+                    if (e.key == WindowEvent::KeyCode::Escape) OnEscape(life);
                     if (e.key == WindowEvent::KeyCode::M && KymSound2D::Instance()) {
                         KymSound2D::Instance()->SetMute(!KymSound2D::Instance()->Mute());
                     }
