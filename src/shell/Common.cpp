@@ -5,6 +5,7 @@
 #include "engine/core/Debuger.h"
 #include "engine/core/Random.h"
 #include "shell/KymSound2D.h"
+#include "shell/KymUtils.h"
 #include "shell/Voice.h"
 
 #include <vector>
@@ -148,4 +149,18 @@ void Common::SetLocalizationAudioLanguage(const std::string& languageName) {
     s_localization_audio_path = s_default_audio_path + languageName + "/";
 }
 
-void Common::Reset() { s_soundIds.clear(); }
+std::string Common::BannerRequest(BannerPosition position) {
+    // Size code 5 (automatic), x -2 (centred), y -1 top or -2 bottom, automatic width and
+    // height, no ad id, and the two trailing fields the plugin expects as 0.
+    return std::string("5,-2,") + (position == BannerPosition::Top ? "-1" : "-2") + ",0,0,,0,0";
+}
+
+void Common::ShowBanner(BannerPosition position) {
+    s_lastBannerPosition = position;
+    KymUtils::ShowAds(BannerRequest(position));
+}
+
+void Common::Reset() {
+    s_soundIds.clear();
+    s_lastBannerPosition = BannerPosition::Bottom;
+}

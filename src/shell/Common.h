@@ -1,6 +1,8 @@
 #pragma once
-// Sounds by key from the sound table (with their exclusion rules and clip choice), and the
-// shell's other small shared helpers.
+// Sounds by key from the sound table (with their exclusion rules and clip choice), the
+// banner wrapper, and the shell's other small shared helpers.
+#include "shell/BannerPosition.h"
+
 #include <map>
 #include <string>
 
@@ -28,10 +30,18 @@ public:
     static inline const std::string s_default_audio_path = "Audio/";
     static inline std::string s_localization_audio_path = "Audio/english/";
 
+    // Banner of automatic size, centred on the given edge (the plugin's action 12). The
+    // position is remembered as the last one asked for.
+    static void ShowBanner(BannerPosition position);
+    static BannerPosition LastBannerPosition() { return s_lastBannerPosition; }
+    // The plugin's banner request for that edge: eight comma-separated fields.
+    static std::string BannerRequest(BannerPosition position);
+
     // Back to the state of a new process.
     static void Reset();
 
 private:
     static std::string PickClipName(const std::string& names);
     static inline std::map<std::string, int> s_soundIds;
+    static inline BannerPosition s_lastBannerPosition = BannerPosition::Bottom;
 };

@@ -514,6 +514,27 @@ void GameConsole::RegisterCommands() {
         a["online"] = p.GetNetwork() != DesktopPlugin::Network::Offline;
         a["watch"] = p.WatchToEnd();
     });
+    c.Register("banner", [&life](const std::string& args, Json& a) {
+        ConsoleArgs::Expect(args, 0, "banner");
+        const DesktopPlugin& p = life.Plugin();
+        a["visible"] = p.BannerVisible();
+        a["position"] = p.BannerAtTop() ? "Top" : "Bottom";
+        a["removed"] = p.BannerRemoved();
+        a["adsRemoved"] = KymUtils::IsAdsRemoved();
+        // Where the strip and its button lie, in reference pixels, for `tapscreen`.
+        const UiCanvasScaler& scaler = PanelManager::Instance().Scaler();
+        const auto reference = [&scaler](const DesktopPlugin::StripRect& r) {
+            const Vector2 a = scaler.WindowToReference({r.x, r.y});
+            const Vector2 b = scaler.WindowToReference({r.x + r.width, r.y + r.height});
+            return Json{a.x, a.y, b.x - a.x, b.y - a.y};
+        };
+        const float w = life.ScreenWidth(), h = life.ScreenHeight();
+        a["strip"] = reference(p.BannerStrip(w, h));
+        const Json button = reference(p.BannerRemoveButton(w, h));
+        a["button"] = button;
+        a["buttonCentre"] = Json{button[0].get<float>() + button[2].get<float>() / 2,
+                                 button[1].get<float>() + button[3].get<float>() / 2};
+    });
     c.Register("purchase", [&life](const std::string& args, Json& a) { PurchaseCommand(life, args, a); });
     c.Register("log", [](const std::string& args, Json& a) {
         long long n = 20;

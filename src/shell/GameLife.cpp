@@ -51,8 +51,10 @@
 #include "shell/KymApplication.h"
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
+#include "shell/PBase.h"
 #include "shell/ResManager.h"
 #include "shell/SaveStateNotice.h"
+#include "shell/SponsorStrip.h"
 #include "shell/Voice.h"
 
 #include <chrono>
@@ -169,6 +171,11 @@ bool GameLife::Start(std::string* error) {
     GameRenderer::SetWorldPainter([](WorldCanvas& canvas, float width, float height) {
         if (GameLife* life = GameLife::Current(); life && life->m_scene) ShopPainter::Paint(*life->m_scene, canvas, width, height);
     });
+    GameRenderer::SetOverlayPainter([](WorldCanvas& canvas, float width, float height) {
+        if (GameLife* life = GameLife::Current(); life && life->m_plugin) {
+            SponsorStrip::Paint(*life->m_plugin, canvas, width, height);
+        }
+    });
     m_started = true;
     AddFrameHooks();
     InitializeOnLoad::Initialize(*m_scene);
@@ -179,6 +186,7 @@ void GameLife::BuildGameScene(SceneManager& scene) {
     if (!ShopScene::Build(scene)) Debuger::LogError("the shop could not be built; the game runs without it");
     Node* gate = scene.CreateNode("GameGate");
     gate->AddComponent<GameGateBehaviour>();
+    gate->AddComponent<PBase>();
 }
 
 void GameLife::WireShop() {
@@ -302,18 +310,37 @@ std::string GameLife::SceneTouchAt(Vector2 point, int phase) {
     return handler ? handler(point, phase) : std::string("none");
 }
 
+bool GameLife::BannerTakes(Vector2 point, bool release) {
+    // The banner lies over the game, as the phone's banner view does: a touch on it never
+    // reaches the panels or the shop.
+    if (!m_plugin) return false;
+    const Vector2 screen = PanelManager::Instance().Scaler().ReferenceToWindow(point);
+    const float w = m_options.screenWidth, h = m_options.screenHeight;
+    if (!release) return m_plugin->BannerVisible() && m_plugin->BannerStrip(w, h).Contains(screen.x, screen.y);
+    m_plugin->TouchBanner(screen.x, screen.y, w, h);
+    return true;
+}
+
 std::string GameLife::Press(Vector2 point) {
+    m_bannerTookPress = BannerTakes(point, false);
+    if (m_bannerTookPress) return "none";
     UiTouchResult r = PanelManager::Instance().Input().Press(point);
     m_uiTookPress = r.taken;
     return r.taken ? r.hitPath : SceneTouchAt(point, 0);
 }
 
 std::string GameLife::Move(Vector2 point) {
+    if (m_bannerTookPress) return "none";
     if (m_uiTookPress) return PanelManager::Instance().Input().Move(point).hitPath;
     return SceneTouchAt(point, 1);
 }
 
 std::string GameLife::Release(Vector2 point) {
+    if (m_bannerTookPress) {
+        m_bannerTookPress = false;
+        BannerTakes(point, true);
+        return "none";
+    }
     if (m_uiTookPress) {
         m_uiTookPress = false;
         return PanelManager::Instance().Input().Release(point).hitPath;
@@ -325,6 +352,12 @@ std::string GameLife::Tap(Vector2 point) {
     const std::string hit = Press(point);
     Release(point);
     return hit;
+}
+
+void GameLife::EscapeReleased() {
+    if (!m_started || m_quit) return;
+    if (PBase* base = m_scene ? PBase::Find(*m_scene) : nullptr) base->OnEscapeReleased();
+    else KymUtils::ShowQuitDialog();  // no game scene: the key still offers to leave
 }
 
 void GameLife::SetFocus(bool focus) {

@@ -53,6 +53,10 @@ public:
     std::string Release(Vector2 point);
     std::string Tap(Vector2 point);
 
+    // The back key was released with nothing left to close: the scene's PBase asks whether
+    // to leave.
+    void EscapeReleased();
+
     void SetFocus(bool focus);
     void SetPause(bool pause);
     // Quits as the application would (saving). Safe to call twice.
@@ -84,6 +88,8 @@ private:
     void WireShop();
     void AddFrameHooks();
     std::string SceneTouchAt(Vector2 point, int phase);
+    // Whether the plugin's banner takes a touch at a reference point; on release it acts.
+    bool BannerTakes(Vector2 point, bool release);
 
     Options m_options;
     std::unique_ptr<SceneManager> m_scene;
@@ -93,6 +99,7 @@ private:
     bool m_quit = false;
     bool m_quitRequested = false;
     bool m_uiTookPress = false;
+    bool m_bannerTookPress = false;
     std::vector<int> m_frameHooks;
     static inline GameLife* s_current = nullptr;
 };

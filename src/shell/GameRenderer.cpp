@@ -12,11 +12,17 @@ GameRenderer::WorldPainter& Painter() {
     return painter;
 }
 
+GameRenderer::WorldPainter& OverlayPainter() {
+    static GameRenderer::WorldPainter painter;
+    return painter;
+}
+
 constexpr Rgba kBackdrop{250, 236, 214, 255};  // warm wall colour behind the shop
 
 }  // namespace
 
 void GameRenderer::SetWorldPainter(WorldPainter painter) { Painter() = std::move(painter); }
+void GameRenderer::SetOverlayPainter(WorldPainter painter) { OverlayPainter() = std::move(painter); }
 
 GameRenderer::GameRenderer(std::unique_ptr<Renderer> renderer)
     : m_renderer(std::move(renderer)), m_ui(std::make_unique<UiRenderer>(*m_renderer)) {
@@ -43,6 +49,10 @@ void GameRenderer::DrawFrame() {
     }
     PanelManager& panels = PanelManager::Instance();
     m_ui->Draw(panels.Canvas(), panels.Scaler());
+    if (OverlayPainter()) {
+        WorldCanvas canvas(*m_renderer);
+        OverlayPainter()(canvas, static_cast<float>(m_renderer->Width()), static_cast<float>(m_renderer->Height()));
+    }
 }
 
 bool GameRenderer::Screenshot(const std::string& file, int* width, int* height, std::string* error) {

@@ -14,6 +14,8 @@ public:
     // The shop paints itself through this (set by the shop; none draws only the floor).
     using WorldPainter = std::function<void(WorldCanvas& canvas, float width, float height)>;
     static void SetWorldPainter(WorldPainter painter);
+    // What the platform draws over the game (the plugin's banner), after the panels.
+    static void SetOverlayPainter(WorldPainter painter);
 
     explicit GameRenderer(std::unique_ptr<Renderer> renderer);
     ~GameRenderer();

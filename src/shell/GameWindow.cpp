@@ -144,7 +144,9 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
                     PanelManager::Instance().Input().Wheel(toReference(e.x, e.y), e.wheel);
                     break;
                 case WindowEvent::Kind::Key:
-                    if (e.key == WindowEvent::KeyCode::Escape) EscapeKey::Press(PanelManager::Instance());
+                    if (e.key == WindowEvent::KeyCode::Escape) {
+                        EscapeKey::Press(PanelManager::Instance(), [&life] { life.EscapeReleased(); });
+                    }
                     if (e.key == WindowEvent::KeyCode::M && KymSound2D::Instance()) {
                         KymSound2D::Instance()->SetMute(!KymSound2D::Instance()->Mute());
                     }

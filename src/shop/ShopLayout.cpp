@@ -228,6 +228,7 @@ std::vector<ShopCardGroup> ReadCards(const Json& j) {
         for (std::size_t k = 0; k < figures.size(); ++k) {
             const std::string fw = At(At(w, "figures"), k);
             ShopCardFigure f{TextOf(figures[k], fw, "name"), VecOf(figures[k], fw, "position")};
+            if (figures[k].contains("faceCamera")) f.faceCamera = FlagOf(figures[k], fw, "faceCamera");
             // FindGoByName takes the first match: a second figure of a name would never show.
             if (!names.insert(f.name).second) Fail(At(fw, "name"), "the figure " + f.name + " appears twice");
             g.figures.push_back(std::move(f));
@@ -251,6 +252,7 @@ ShopLayout ReadLayout(const Json& j) {
     l.investor = VecOf(investor, "/investor", "position");
     l.investorCollider = ColliderOf(investor, "/investor", "collider");
     l.pigBank = VecOf(j, "", "pigBank");
+    if (j.contains("pigBankRotateSpeed")) l.pigBankRotateSpeed = NumberOf(j, "", "pigBankRotateSpeed");
     const Json& shopArea = Member(j, "", "shopArea");
     l.shopArea = VecOf(shopArea, "/shopArea", "position");
     l.shopAreaFloor = BoxOf(shopArea, "/shopArea", "floor");

@@ -90,6 +90,7 @@ struct ShopLookLayout {
 struct ShopCardFigure {
     std::string name;
     Vector3 position;
+    bool faceCamera = false;  // a flat sign kept turned to the camera
 };
 
 struct ShopCardGroup {
@@ -114,6 +115,7 @@ struct ShopLayout {
     Vector3 investor;
     ShopCollider investorCollider;
     Vector3 pigBank;
+    float pigBankRotateSpeed = 0.02f;  // degrees per frame
     Vector3 shopArea;
     ShopBox shopAreaFloor;
     ShopBox area1;

@@ -8,6 +8,8 @@
 #include "shop/CameraCtrl.h"
 #include "shop/Entrance.h"
 #include "shop/GameMap.h"
+#include "shop/GameObjectRotate.h"
+#include "shop/LookAtMainCamera.h"
 #include "shop/MachineRoom.h"
 #include "shop/PayRoom.h"
 #include "shop/PayRoomPoint.h"
@@ -145,13 +147,17 @@ void BuildEnvironment(Node& map, const ShopLayout& layout) {
     around->CardTrs = cards;
     for (const ShopCardGroup& group : layout.cards) {
         Node* g = cards->CreateChild(group.group);
-        for (const ShopCardFigure& figure : group.figures) Place(*g, figure.name, figure.position);
+        for (const ShopCardFigure& figure : group.figures) {
+            Node* node = Place(*g, figure.name, figure.position);
+            if (figure.faceCamera) node->AddComponent<LookAtMainCamera>();
+        }
     }
     Node* richMan = Place(*env, "RichMan", layout.investor);
     richMan->SetLayer(GameMap::kInvestorLayer);
     richMan->AddComponent<BoxCollider>(layout.investorCollider.center, layout.investorCollider.size);
     around->RichMan = richMan;
     around->PigBank = Place(*env, "PigBank", layout.pigBank);
+    around->PigBank->AddComponent<GameObjectRotate>()->RotateSpeed = layout.pigBankRotateSpeed;
     Node* shopArea = Place(*env, "ShopArea", layout.shopArea);
     BoxNode(*shopArea, "Floor", layout.shopAreaFloor);
 }

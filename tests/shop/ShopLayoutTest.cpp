@@ -46,6 +46,8 @@ TEST(ShopLayoutTest, BrokenLayoutsAreRefusedWithTheFaultyEntry) {
         {"station missing", "[-1.3, 0, -1.4, 0]\n      ],", "[-1.3, 0, -1.4]\n      ],", "/rooms/0/stations/8: expected [x, y, z, yaw]"},
         {"room order", "\"id\": 3", "\"id\": 4", "/rooms/1/id: rooms must be 2, 3, 4, 5 in order"},
         {"figure twice", "vonta4_card_sign01", "vonta4_card_welcomemat01", "appears twice"},
+        {"billboard flag", "\"faceCamera\": true", "\"faceCamera\": 1", "/cards/5/figures/2/faceCamera: expected true or false"},
+        {"spin speed", "\"pigBankRotateSpeed\": 0.5", "\"pigBankRotateSpeed\": \"fast\"", "/pigBankRotateSpeed: expected a number"},
     };
     for (const Case& c : cases) {
         std::string text = good;

@@ -7,11 +7,42 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <random>
+#include <vector>
+
+namespace {
+
+// The banner string: size code, x, y, width, height, ad id, and two more numbers, joined by
+// commas. Every field but the ad id is a whole number.
+bool ParseBanner(const std::string& text, int* y) {
+    std::vector<std::string> fields;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (fields.size() != 8) return false;
+    int numbers[8] = {};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i == 5) continue;  // the ad id
+        const std::string& f = fields[i];
+        const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), numbers[i]);
+        if (f.empty() || ec != std::errc() || end != f.data() + f.size()) return false;
+    }
+    *y = numbers[2];
+    return true;
+}
+
+}  // namespace
 
 DesktopPlugin::DesktopPlugin(KeyValueStore& store, Network network, std::string channel)
     : m_store(store), m_network(network), m_channel(std::move(channel)), m_billing(store) {
+    m_bannerRemoved = m_store.GetInt(kBannerRemovedKey, 0) == 1;
     m_deviceId = m_store.GetString(kDeviceIdKey, "");
     if (m_deviceId.empty()) {
         m_deviceId = NewUuid();
@@ -39,9 +70,9 @@ void DesktopPlugin::CallActionVoid(int action, const std::string& param) {
             Debuger::Log("plugin: open url " + param);
             break;
         case kShare: Debuger::Log("plugin: share " + param); break;
-        case kShowBanner: m_bannerVisible = true; break;
-        case kHideBanner:
-        case kRemoveBanner: m_bannerVisible = false; break;
+        case kShowBanner: ShowBanner(param); break;
+        case kHideBanner: m_bannerVisible = false; break;
+        case kRemoveBanner: RemoveBanner(); break;
         case kQuit:
             if (m_quitDialog) {
                 m_quitDialog([this](bool confirmed) {
@@ -121,6 +152,72 @@ void DesktopPlugin::ShowInterstitial() {
     Answer(0, "", kInterstitialStarted);
     ReportImpression("interstitial", "interstitial");
     Answer(0, "", kInterstitialStopped);
+}
+
+void DesktopPlugin::ShowBanner(const std::string& banner) {
+    if (m_bannerRemoved) {
+        Debuger::Log("plugin: the banner was removed for good; not shown");
+        return;
+    }
+    int y = 0;
+    if (!ParseBanner(banner, &y)) {
+        Debuger::LogWarning("plugin: banner request not understood: \"" + banner + "\"");
+        return;
+    }
+    // -1 and -2 are the phone plugin's top and bottom edges; a strip at a pixel row is not
+    // offered here.
+    if (y != -1 && y != -2) {
+        Debuger::LogWarning("plugin: banner row " + std::to_string(y) + " is not offered; top (-1) or bottom (-2)");
+        return;
+    }
+    m_bannerAtTop = y == -1;
+    m_bannerVisible = true;
+}
+
+void DesktopPlugin::RemoveBanner() {
+    m_bannerVisible = false;
+    if (m_bannerRemoved) return;
+    m_bannerRemoved = true;
+    m_store.SetInt(kBannerRemovedKey, 1);
+    m_store.Save();
+    Debuger::Log("plugin: the banner is removed for good");
+}
+
+DesktopPlugin::StripRect DesktopPlugin::BannerStrip(float screenWidth, float screenHeight) const {
+    // Sized by the width of a portrait screen, so a wide window does not get a tall strip.
+    const float portraitWidth = std::min(screenWidth, screenHeight * 9.0f / 16.0f);
+    const float height = portraitWidth * kStripHeightShare;
+    return {0.0f, m_bannerAtTop ? 0.0f : screenHeight - height, screenWidth, height};
+}
+
+DesktopPlugin::StripRect DesktopPlugin::BannerRemoveButton(float screenWidth, float screenHeight) const {
+    const StripRect strip = BannerStrip(screenWidth, screenHeight);
+    const float margin = strip.height * 0.15f;
+    const float width = strip.width * 0.26f;
+    return {strip.x + strip.width - width - margin, strip.y + margin, width, strip.height - 2.0f * margin};
+}
+
+bool DesktopPlugin::TouchBanner(float x, float y, float screenWidth, float screenHeight) {
+    if (!m_bannerVisible || !BannerStrip(screenWidth, screenHeight).Contains(x, y)) return false;
+    if (BannerRemoveButton(screenWidth, screenHeight).Contains(x, y)) BuyRemoveAds();
+    else Debuger::Log("plugin: the sponsor strip was tapped");
+    return true;
+}
+
+void DesktopPlugin::BuyRemoveAds() {
+    const DesktopBilling::Outcome outcome = m_billing.GetOutcome();
+    if (outcome == DesktopBilling::Outcome::Paid) {
+        Debuger::Log("plugin: remove-ads purchase paid");
+        Answer(0, kRemoveAdsPurchaseKey, kPurchaseSucceeded);
+    } else if (outcome == DesktopBilling::Outcome::AlreadyOwned) {
+        Debuger::Log("plugin: remove-ads purchase already owned; restored");
+        Answer(0, kRemoveAdsPurchaseKey, kRestoreSucceeded);
+    } else {
+        // No receipt is checked for the plugin's own purchase: a store answer other than
+        // paid or owned leaves the ads on.
+        Debuger::Log(std::string("plugin: remove-ads purchase ended without a purchase: ") +
+                     DesktopBilling::OutcomeName(outcome));
+    }
 }
 
 void DesktopPlugin::ReportImpression(const std::string& adType, const std::string& adUnit) {

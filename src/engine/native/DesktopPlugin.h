@@ -1,9 +1,12 @@
 #pragma once
 // The desktop stand-in for the phone plugin. Rewarded videos are a sponsor break: in the
 // window the shell shows a countdown the player may close early; headless, the console's
-// `ads` command decides the outcome. Purchases go to a stand-in store (DesktopBilling)
-// whose outcome the console's `purchase` command sets. Network state, device facts, the channel, message
-// boxes and the quit dialog are answered from settings and hooks the window loop sets.
+// `ads` command decides the outcome. The banner is a sponsor strip across the bottom or the
+// top of the screen, drawn over the game by the shell and taking the touches that land on it;
+// its button buys the removal of ads, which takes the strip away for good. Purchases go to a
+// stand-in store (DesktopBilling) whose outcome the console's `purchase` command sets.
+// Network state, device facts, the channel, message boxes and the quit dialog are answered
+// from settings and hooks the window loop sets.
 #include "engine/native/DesktopBilling.h"
 #include "engine/native/NativePlugin.h"
 
@@ -59,9 +62,35 @@ public:
 
     const std::string& DeviceId() const { return m_deviceId; }
     bool BannerVisible() const { return m_bannerVisible; }
+    bool BannerAtTop() const { return m_bannerAtTop; }
+    // Removed for good (action 35); remembered in the store across launches.
+    bool BannerRemoved() const { return m_bannerRemoved; }
+
+    // Where the strip and its remove-ads button lie on a screen of that size, in its pixels.
+    struct StripRect {
+        float x = 0, y = 0, width = 0, height = 0;
+        bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    };
+    StripRect BannerStrip(float screenWidth, float screenHeight) const;
+    StripRect BannerRemoveButton(float screenWidth, float screenHeight) const;
+    // A touch at a screen pixel: true when the visible strip took it. The button starts the
+    // remove-ads purchase; the rest of the strip is the sponsor's and does nothing here.
+    bool TouchBanner(float x, float y, float screenWidth, float screenHeight);
+    // The plugin's own remove-ads purchase. It ends as the stand-in store ends purchases
+    // (DesktopBilling's outcome): paid answers "purchase succeeded" (11), already owned
+    // "restore succeeded" (37), naming the flag kRemoveAdsPurchaseKey; anything else ends
+    // without an answer.
+    void BuyRemoveAds();
+
     bool SponsorBreakRunning() const { return m_breakRunning; }
 
     static constexpr const char* kDeviceIdKey = "DeviceUUID";
+    static constexpr const char* kBannerRemovedKey = "DesktopBannerRemoved";
+    static constexpr const char* kRemoveAdsPurchaseKey = "DesktopRemoveAdsPurchased";
+    // The strip's height as a share of a portrait screen's width: a phone's automatic banner
+    // is 50 points on a screen some 400 points wide; a little slimmer here, so that the main
+    // screen's buttons above it stay clear.
+    static constexpr float kStripHeightShare = 0.09f;
     // Each ad that starts is reported as an impression (action 56 to "TrackPelmoAdEvent").
     static constexpr const char* kImpressionEvent = "ad_impression";
     static constexpr const char* kAdNetworkName = "desktop_sponsor";
@@ -70,6 +99,8 @@ private:
     void PlayRewarded(const std::string& lockKey);
     void FinishRewarded(const std::string& lockKey, bool watched);
     void ShowInterstitial();
+    void ShowBanner(const std::string& banner);
+    void RemoveBanner();
     void ReportImpression(const std::string& adType, const std::string& adUnit);
     void Answer(int tag, const std::string& value, int action);
     static std::string NewUuid();
@@ -82,6 +113,8 @@ private:
     bool m_adsReady = true;
     bool m_watchToEnd = true;
     bool m_bannerVisible = false;
+    bool m_bannerAtTop = false;
+    bool m_bannerRemoved = false;
     bool m_breakRunning = false;
     SponsorBreak m_sponsorBreak;
     QuitDialog m_quitDialog;

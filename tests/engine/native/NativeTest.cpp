@@ -154,3 +154,96 @@ TEST_F(DesktopPluginTest, StoreAnswersGoToTheBillingObjectInOrderWithTheShellsAn
     Deliver();  // nobody takes them: dropped
     EXPECT_TRUE(answers.empty());
 }
+
+TEST_F(DesktopPluginTest, BannerRequestsAreReadFieldByFieldAndOnlyTopOrBottomShows) {
+    struct Case {
+        const char* request;
+        bool shown;
+        bool top;
+    } cases[] = {
+        {"5,-2,-2,0,0,,0,0", true, false},
+        {"5,-2,-1,0,0,,0,0", true, true},
+        {"5,-2,-2,0,0,ca-app-pub/123,0,0", true, false},  // the ad id is free text
+        {"5,-2,-3,0,0,,0,0", false, false},               // a pixel row is not offered
+        {"5,-2,300,0,0,,0,0", false, false},
+        {"5,-2,-2,0,0,,0", false, false},  // seven fields
+        {"5,-2,-2,0,0,,0,0,0", false, false},
+        {"5,x,-2,0,0,,0,0", false, false},
+        {"5,-2,-2,0,0,,0,", false, false},
+        {"5,-2,-2 ,0,0,,0,0", false, false},
+        {"", false, false},
+    };
+    auto& bridge = NativeBridge::Instance();
+    for (const auto& c : cases) {
+        bridge.CallActionVoid(13, "");
+        bridge.CallActionVoid(12, c.request);
+        EXPECT_EQ(plugin->BannerVisible(), c.shown) << c.request;
+        EXPECT_EQ(bridge.CallActionRetString(36, ""), c.shown ? "Y" : "N") << c.request;
+        if (c.shown) {
+            EXPECT_EQ(plugin->BannerAtTop(), c.top) << c.request;
+        }
+    }
+    // The strip lies on its edge, the full width, with the button inside it.
+    bridge.CallActionVoid(12, "5,-2,-2,0,0,,0,0");
+    const auto strip = plugin->BannerStrip(1080, 1920);
+    EXPECT_FLOAT_EQ(strip.y + strip.height, 1920.0f);
+    EXPECT_FLOAT_EQ(strip.width, 1080.0f);
+    EXPECT_GT(strip.height, 60.0f);
+    const auto button = plugin->BannerRemoveButton(1080, 1920);
+    EXPECT_TRUE(strip.Contains(button.x, button.y) && strip.Contains(button.x + button.width - 1, button.y + button.height - 1));
+    // A wide window gets the strip of a portrait screen of its height, not a taller one.
+    EXPECT_FLOAT_EQ(plugin->BannerStrip(2000, 1920).height, strip.height);
+    bridge.CallActionVoid(12, "5,-2,-1,0,0,,0,0");
+    EXPECT_FLOAT_EQ(plugin->BannerStrip(1080, 1920).y, 0.0f);
+    EXPECT_TRUE(Deliver().empty());
+}
+
+TEST_F(DesktopPluginTest, HiddenBannerComesBackButARemovedOneNeverDoesAcrossLaunches) {
+    auto& bridge = NativeBridge::Instance();
+    bridge.CallActionVoid(12, "5,-2,-2,0,0,,0,0");
+    bridge.CallActionVoid(13, "");
+    EXPECT_FALSE(plugin->BannerVisible());
+    bridge.CallActionVoid(12, "5,-2,-2,0,0,,0,0");
+    EXPECT_TRUE(plugin->BannerVisible());
+    bridge.CallActionVoid(35, "");
+    EXPECT_FALSE(plugin->BannerVisible());
+    EXPECT_TRUE(plugin->BannerRemoved());
+    bridge.CallActionVoid(12, "5,-2,-2,0,0,,0,0");
+    EXPECT_FALSE(plugin->BannerVisible());
+
+    DesktopPlugin next(store, DesktopPlugin::Network::Wifi, "");  // the next launch
+    EXPECT_TRUE(next.BannerRemoved());
+    next.CallActionVoid(12, "5,-2,-2,0,0,,0,0");
+    EXPECT_FALSE(next.BannerVisible());
+    EXPECT_EQ(next.CallActionRetString(36, ""), "N");
+}
+
+TEST_F(DesktopPluginTest, StripButtonBuysTheRemovalAsTheStoreEndsPurchases) {
+    struct Case {
+        DesktopBilling::Outcome outcome;
+        std::vector<std::string> answers;
+    } cases[] = {
+        {DesktopBilling::Outcome::Paid, {"0#$#DesktopRemoveAdsPurchased#$#11"}},
+        {DesktopBilling::Outcome::AlreadyOwned, {"0#$#DesktopRemoveAdsPurchased#$#37"}},
+        {DesktopBilling::Outcome::Cancelled, {}},
+        {DesktopBilling::Outcome::Failed, {}},
+        {DesktopBilling::Outcome::ForgedReceipt, {}},
+    };
+    NativeBridge::Instance().CallActionVoid(12, "5,-2,-2,0,0,,0,0");
+    const auto button = plugin->BannerRemoveButton(1080, 1920);
+    const float bx = button.x + button.width / 2, by = button.y + button.height / 2;
+    for (const auto& c : cases) {
+        plugin->Billing().SetOutcome(c.outcome);
+        EXPECT_TRUE(plugin->TouchBanner(bx, by, 1080, 1920));
+        EXPECT_EQ(Deliver(), c.answers) << DesktopBilling::OutcomeName(c.outcome);
+    }
+    // The rest of the strip takes the touch and buys nothing; above it the game gets it.
+    plugin->Billing().SetOutcome(DesktopBilling::Outcome::Paid);
+    EXPECT_TRUE(plugin->TouchBanner(100, 1900, 1080, 1920));
+    EXPECT_FALSE(plugin->TouchBanner(bx, 1000, 1080, 1920));
+    EXPECT_TRUE(Deliver().empty());
+    // A hidden strip takes nothing.
+    NativeBridge::Instance().CallActionVoid(13, "");
+    EXPECT_FALSE(plugin->TouchBanner(bx, by, 1080, 1920));
+    EXPECT_TRUE(Deliver().empty());
+}

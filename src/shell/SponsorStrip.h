@@ -1,0 +1,11 @@
+#pragma once
+// The desktop plugin's banner as the player sees it: a sponsor strip drawn over the game on
+// the edge the banner asked for, with the button that buys the removal of ads.
+class DesktopPlugin;
+class WorldCanvas;
+
+class SponsorStrip {
+public:
+    // Draws the strip when the plugin shows its banner; nothing otherwise.
+    static void Paint(const DesktopPlugin& plugin, WorldCanvas& canvas, float width, float height);
+};
