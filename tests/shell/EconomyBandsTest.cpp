@@ -1,33 +1,11 @@
 #include "shell/EconomyBands.h"
 
+#include "EconomyTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
-
-namespace {
-
-EconomySample At(double seconds, const char* coins, double income, long long customers, int rooms) {
-    EconomySample s;
-    s.seconds = seconds;
-    s.coins = coins;
-    s.coinsEarned = coins;
-    s.incomeSec = income;
-    s.customersServed = customers;
-    s.roomsBuilt = rooms;
-    return s;
-}
-
-std::string Thrown(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "nothing thrown";
-}
-
-}  // namespace
 
 TEST(EconomyBands, NearestRankPercentiles) {
     struct Case {
