@@ -38,4 +38,5 @@ struct EventUtil {
     static constexpr int onRandomEventHpZere = 43;      // —
     static constexpr int onRandomEventFinish = 44;      // —
     static constexpr int onRandomEventTimeEnd = 45;     // —
+    static constexpr int onRoomBuilt = 46;              // int room number (after onRoomChange)
 };

@@ -85,6 +85,7 @@ void DivClone::OnBuild() {
     user.RoomDatas().push_back(room);
     user.SetCurRoomId(n + 1);
     EventMgr::Notify(EventUtil::onRoomChange, true);
+    EventMgr::Notify(EventUtil::onRoomBuilt, n + 1);  // the shop shows its new room
     // The rows were filled when the panel was made: the next opening shows the new room.
     if (UIPanel* panel = Panel()) panel->CloseSelf();
     TaskRedDot::Request();

@@ -41,7 +41,7 @@ void UIAddRoomSubPanel::BuildAsset(UiNode& content) {
     UiNode* button = K::Button(*row, "BtnUp", K::kGreyButton, 970.0f, 65.0f, 360.0f, 220.0f);
     K::LocalText(*button, "Text", "1028", 10.0f, 10.0f, 340.0f, 90.0f, 54.0f, K::kWhite)->SetBold(true);
     K::Image(*button, "Coin", "icon_coin", 30.0f, 115.0f, 76.0f, 76.0f);
-    UiText* cost = K::Text(*button, "TextNeedCoin", 112.0f, 105.0f, 230.0f, 96.0f, 54.0f, K::kWhite);
+    UiText* cost = K::Text(*button, "TextNeedCoin", 112.0f, 105.0f, 236.0f, 96.0f, 48.0f, K::kWhite);  // "200.00k" fits
     cost->SetAlignment(UiText::Alignment::MiddleLeft);
     cost->SetBold(true);
 }

@@ -237,6 +237,10 @@ void UIGameGuidePanel::PlayArrow() {
                          RepeatType::PingPang, -1);
 }
 
+bool UIGameGuidePanel::MovesCamera() const {
+    return m_config && (!m_config->camereMove.empty() || m_config->followCamera != 0);
+}
+
 void UIGameGuidePanel::MoveCamera() {
     Node* camera = Hooks().mainCamera ? Hooks().mainCamera() : nullptr;
     UserDataManager& user = UserDataManager::instance();

@@ -36,6 +36,9 @@ public:
     static void BuildAsset(UiNode& root);
 
     int CurGuideKey() const { return m_curGuideKey; }
+    // Whether this step moves, remembers or resets the camera (its row's camereMove or
+    // followCamera).
+    bool MovesCamera() const;
     UiNode* TargetImg() const { return m_targetImg.lock().get(); }
     // Ends the step as its control or the Next button does.
     void GuideEnd();

@@ -67,7 +67,8 @@ void UILeafletSubPanel::BuildAsset(UiNode& content) {
         mark->SetRaycastTarget(false);
         K::Image(*option, "Background", "bg_diban_baise", 14.0f, 14.0f, 287.0f, 452.0f);
         K::Image(*option, "Image", kPictures[i - 1], 47.0f, 50.0f, 220.0f, 220.0f);
-        K::LocalText(*option, "Label", kNames[i - 1], 14.0f, 300.0f, 287.0f, 120.0f, 56.0f, K::kInk)->SetBold(true);
+        // One size for the four names, the longest of either language fitting its card.
+        K::LocalText(*option, "Label", kNames[i - 1], 14.0f, 300.0f, 287.0f, 120.0f, 50.0f, K::kInk)->SetBold(true);
         toggle->SetGraphic(&mark->Node());
         toggle->SetGroup(group);
     }

@@ -30,6 +30,10 @@ constexpr float kIconSize = 200.0f;
 constexpr float kLabelHeight = 72.0f;
 constexpr float kButtonHeight = kIconSize + kLabelHeight + 8.0f;
 constexpr float kSkillStep = kButtonHeight + 24.0f;
+// Label sizes at which the longest label of each group fits its strip in either language,
+// so no label is shrunk and the labels of a group read alike.
+constexpr float kLabelFont = 37.0f;
+constexpr float kSkillLabelFont = 27.0f;
 
 float GlobalValue(const char* key) {
     const GlobalTemplate* row = GlobalTemplate::Tem(key);
@@ -57,7 +61,7 @@ UiNode* IconButton(UiNode& parent, const std::string& name, const std::string& s
     strip->SetTopLeftRect(0.0f, kIconSize + 8.0f, kColumnWidth, kLabelHeight);
     MainScreenKit::AddImage(*strip, "white", {0.16f, 0.11f, 0.08f, 0.62f})->SetRaycastTarget(false);
     UiText* label = MainScreenKit::LocalText(*strip, "Text", labelKey, 6.0f, 0.0f, kColumnWidth - 12.0f, kLabelHeight,
-                                             40.0f, MainScreenKit::kWhite);
+                                             kLabelFont, MainScreenKit::kWhite);
     label->SetBold(true);
     label->SetWrap(false);
     return node;
@@ -146,8 +150,10 @@ void UIMainPanel::BuildAsset(UiNode& root) {
     UiNode* horn = IconButton(*skill, "BtnSkill4_addPeople", "btn_skill_people", "1066", 0, 0);
     UiNode* paper = IconButton(*skill, "BtnSkill3_paper", "btn_skill_paper", "1065", 0, kSkillStep);
     UiNode* cola = IconButton(*skill, "BtnSkill2_cola", "btn_skill_cola", "1064", 0, 2 * kSkillStep);
-    for (UiNode* b : {horn, paper, cola}) {
-        if (UiText* t = b->Find("LabelBg/Text")->GetComponent<UiText>()) t->SetFontSize(34.0f);
+    // The whole right column (the offers and the investor under them) reads alike.
+    UiNode* richMan = IconButton(root, "BtnRichMan", "btn_skill_investor", "1019", kRightX, kTop + 3 * kSkillStep);
+    for (UiNode* b : {horn, paper, cola, richMan}) {
+        if (UiText* t = b->Find("LabelBg/Text")->GetComponent<UiText>()) t->SetFontSize(kSkillLabelFont);
     }
     AddSchedule(*paper);
     AddSchedule(*cola);
@@ -155,7 +161,6 @@ void UIMainPanel::BuildAsset(UiNode& root) {
     AddAttention(*cola);
 
     // The free investor gift is the tutorial's: it shows the button for its step only.
-    UiNode* richMan = IconButton(root, "BtnRichMan", "btn_skill_investor", "1019", kRightX, kTop + 3 * kSkillStep);
     PinToRight(*richMan, 24.0f, kTop + 3 * kSkillStep);
     richMan->SetActive(false);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiNode.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "frame/EventMgr.h"
 #include "frame/EventUtil.h"
@@ -29,7 +30,8 @@
 namespace {
 
 constexpr float kCardWidth = 1300.0f;
-constexpr float kCardHeight = 1110.0f;
+constexpr float kCardHeight = 1330.0f;
+constexpr float kVolumeRowHeight = 90.0f;  // the volume slider under each switch
 constexpr float kSwitchX = 800.0f;
 constexpr float kSwitchWidth = 380.0f;
 // With the developer section the card moves up to leave it the lower screen.
@@ -56,6 +58,27 @@ void SwitchRow(UiNode& card, const std::string& labelKey, const std::string& wha
     }
 }
 
+// A desktop addition: the row's volume, a track filled from the left with the level as
+// a percentage beside it. Tapping or dragging along the track sets it.
+void VolumeRow(UiNode& card, const std::string& what, float y) {
+    UiNode* track = card.CreateChild("Slider" + what);
+    track->SetTopLeftRect(120.0f, y + 20.0f, 860.0f, 50.0f);
+    MainScreenKit::AddImage(*track, "slider_bg_track", {0.55f, 0.45f, 0.38f, 1.0f});
+    UiNode* fill = track->CreateChild("Fill");
+    fill->StretchToParent();
+    UiImage* image = MainScreenKit::AddImage(*fill, "bar_green");
+    image->SetType(UiImage::ImageType::Filled);
+    image->SetFillMethod(UiImage::FillMethod::Horizontal);
+    image->SetRaycastTarget(false);
+    auto* slider = track->AddComponent<UiSlider>();
+    slider->SetFillImage(image);
+    slider->SetValueWithoutNotify(1.0f);
+    MainScreenKit::Text(card, "Text" + what + "Volume", 1000.0f, y, 180.0f, kVolumeRowHeight, 56.0f, MainScreenKit::kInk)
+        ->SetAlignment(UiText::Alignment::MiddleRight);
+}
+
+std::string Percent(float volume) { return std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + "%"; }
+
 UiNode* DebugButton(UiNode& parent, const std::string& name, const std::string& label, float x, float y) {
     UiNode* b = MainScreenKit::Button(parent, name, "btn_zise", x, y, 320.0f, 140.0f);
     MainScreenKit::Text(*b, "Text", 10.0f, 0.0f, 300.0f, 140.0f, 44.0f, MainScreenKit::kWhite)->SetText(label);
@@ -69,14 +92,16 @@ void UISettingPanel::BuildAsset(UiNode& root) {
     root.Find("Mask")->SetActive(false);
 
     SwitchRow(card, "1086", "Music", 180.0f);
-    SwitchRow(card, "1087", "Sound", 400.0f);
+    VolumeRow(card, "Music", 360.0f);
+    SwitchRow(card, "1087", "Sound", 510.0f);
+    VolumeRow(card, "Sound", 690.0f);
 
-    MainScreenKit::LocalText(card, "TextLanguage", "1088", 120.0f, 640.0f, 1060.0f, 140.0f, 68.0f, MainScreenKit::kInk)
+    MainScreenKit::LocalText(card, "TextLanguage", "1088", 120.0f, 860.0f, 1060.0f, 140.0f, 68.0f, MainScreenKit::kInk)
         ->SetAlignment(UiText::Alignment::MiddleLeft);
-    MainScreenKit::Button(card, "BtnChinese", kLanguageOff, 120.0f, 820.0f, 500.0f, 180.0f, "1089", 64.0f);
-    MainScreenKit::Button(card, "BtnEnglish", kLanguageOff, 680.0f, 820.0f, 500.0f, 180.0f, "1090", 64.0f);
+    MainScreenKit::Button(card, "BtnChinese", kLanguageOff, 120.0f, 1040.0f, 500.0f, 180.0f, "1089", 64.0f);
+    MainScreenKit::Button(card, "BtnEnglish", kLanguageOff, 680.0f, 1040.0f, 500.0f, 180.0f, "1090", 64.0f);
 
-    UiNode* privacy = MainScreenKit::Button(card, "BtnPrivacyPolicy", "btn_info", 120.0f, 1040.0f, 140.0f, 140.0f);
+    UiNode* privacy = MainScreenKit::Button(card, "BtnPrivacyPolicy", "btn_info", 120.0f, 1240.0f, 140.0f, 140.0f);
     privacy->SetActive(false);
 
     // Developer section: money controls in a purple board under the card.
@@ -147,12 +172,25 @@ void UISettingPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
     on("Offset/BtnGreenSound", [this] { SetSound(false); });
     on("Offset/BtnChinese", [this] { SwitchLanguage(Localization::kChineseCode); });
     on("Offset/BtnEnglish", [this] { SwitchLanguage(Localization::kEnglishCode); });
+    if (auto* slider = FindComponent<UiSlider>("Offset/SliderMusic")) {
+        slider->onValueChanged().AddListener([this](float v) {
+            Voice::SetMusicVolume(v);
+            FlushVolumes();
+        });
+    }
+    if (auto* slider = FindComponent<UiSlider>("Offset/SliderSound")) {
+        slider->onValueChanged().AddListener([this](float v) {
+            Voice::SetVoiceVolume(v);
+            FlushVolumes();
+        });
+    }
     WireDebug();
 }
 
 void UISettingPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     SetData(DataOrDefault<UISettingPanelData>(data));
     FlushSwitches();
+    FlushVolumes();
     FlushLanguage();
     ExpandMethod::SetActiveOptimize(Find("Offset/BtnPrivacyPolicy"), false);
 }
@@ -164,6 +202,14 @@ void UISettingPanel::FlushSwitches() {
     ExpandMethod::SetActiveOptimize(Find("Offset/BtnGreenMusic"), music);
     ExpandMethod::SetActiveOptimize(Find("Offset/BtnRedSound"), !sound);
     ExpandMethod::SetActiveOptimize(Find("Offset/BtnGreenSound"), sound);
+}
+
+void UISettingPanel::FlushVolumes() {
+    for (auto [what, volume] : {std::pair{"Music", Voice::GetMusicVolume()}, std::pair{"Sound", Voice::GetVoiceVolume()}}) {
+        const std::string name(what);
+        if (auto* slider = FindComponent<UiSlider>("Offset/Slider" + name)) slider->SetValueWithoutNotify(volume);
+        if (auto* text = FindComponent<UiText>("Offset/Text" + name + "Volume")) text->SetText(Percent(volume));
+    }
 }
 
 void UISettingPanel::FlushLanguage() {

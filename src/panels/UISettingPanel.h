@@ -31,6 +31,7 @@ protected:
 
 private:
     void FlushSwitches();
+    void FlushVolumes();
     void FlushLanguage();
     std::string SpriteName(const char* path) const;
     void SetMusic(bool on);

@@ -23,9 +23,11 @@ constexpr UiColor kCoinColour{87.0f / 255.0f, 218.0f / 255.0f, 65.0f / 255.0f, 1
 constexpr UiColor kIdleLabel{126.0f / 255.0f, 133.0f / 255.0f, 151.0f / 255.0f, 1.0f};
 
 constexpr float kBoardWidth = 1400.0f;
-constexpr float kBoardHeight = 2300.0f;
+// Short enough that the title ribbon, which rises 70 above the board, clears the coin and
+// diamond bar (reference y 30 … 180) with a margin.
+constexpr float kBoardHeight = 2160.0f;
 constexpr float kListTop = 420.0f;
-constexpr float kListHeight = 1840.0f;
+constexpr float kListHeight = 1700.0f;
 
 bool IsRoomCondition(const std::string& condition) {
     return condition == "jiage" || condition == "rongliang" || condition == "xiaolv";
@@ -56,8 +58,9 @@ void BuildList(UiNode& board, const std::string& scrollName, const std::string& 
     item->SetSize(w, UITaskPanel::kRowHeight);
     K::AddImage(*item, "bg_item_white");
 
-    UiNode* nameBg = K::Image(*item, "NameBg", "bg_title_blue", 20, 16, 820, 84);
-    UiText* name = K::Text(*nameBg, "Name", 20, 0, 780, 84, 48.0f, K::kWhite);
+    // Wide enough for the longest title of either language on one line.
+    UiNode* nameBg = K::Image(*item, "NameBg", "bg_title_blue", 20, 16, 880, 84);
+    UiText* name = K::Text(*nameBg, "Name", 20, 0, 840, 84, 44.0f, K::kWhite);
     name->SetBold(true);
     name->SetAlignment(UiText::Alignment::MiddleLeft);
     UiText* des = K::Text(*item, "Des", 30, 110, 900, 74, 44.0f, K::kInk);

@@ -6,6 +6,8 @@
 #include "engine/core/GameClock.h"
 #include "engine/core/Time.h"
 #include "engine/native/DesktopPlugin.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/TextFitCheck.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -30,9 +32,12 @@
 #include "services/OutsideTrackerLog.h"
 #include "shell/KymSound2D.h"
 #include "shell/KymUtils.h"
+#include "shell/UIQuitDialogPanel.h"
+#include "shell/UISponsorBreakPanel.h"
 #include "shell/Voice.h"
 
 #include <chrono>
+#include <cmath>
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -229,7 +234,13 @@ void GameConsole::AddStateFiller(StateFiller filler) { StateFillers().push_back(
 void GameConsole::SetScreenshotTaker(Screenshot taker) { ScreenshotSlot() = std::move(taker); }
 void GameConsole::AddCommand(const std::string& name, Command handler) { ExtraCommands()[name] = std::move(handler); }
 
-GameConsole::GameConsole(GameLife& life) : m_life(life) { RegisterCommands(); }
+GameConsole::GameConsole(GameLife& life) : m_life(life) {
+    RegisterCommands();
+    // The window's own panels, so that `panel open` reaches them without a window.
+    PanelManager& panels = PanelManager::Instance();
+    if (!panels.IsRegistered(UISponsorBreakPanel::kName)) UISponsorBreakPanel::Register(panels);
+    if (!panels.IsRegistered(UIQuitDialogPanel::kName)) UIQuitDialogPanel::Register(panels);
+}
 
 GameConsole::~GameConsole() = default;
 
@@ -462,6 +473,37 @@ void GameConsole::RegisterCommands() {
         a["width"] = w;
         a["height"] = h;
     });
+    c.Register("textfit", [this](const std::string& args, Json& a) {
+        // Every visible text that would not fit its box at its own size in a window of
+        // W x H pixels (default 540 x 960, the smallest window the game is laid out for).
+        static const char* kUsage = "usage: textfit [W H]";
+        const auto w = ConsoleArgs::Words(args);
+        if (!w.empty() && w.size() != 2) throw ConsoleError{kUsage};
+        const long long width = w.empty() ? 540 : ConsoleArgs::ParseInt(w[0]);
+        const long long height = w.empty() ? 960 : ConsoleArgs::ParseInt(w[1]);
+        if (width < 1 || height < 1 || width > 8192 || height > 8192) throw ConsoleError{"size out of range: " + args};
+        if (!m_fitRenderer || m_fitRenderer->Width() != width || m_fitRenderer->Height() != height) {
+            std::string error;
+            m_fitRenderer = Renderer::CreateHeadless(static_cast<int>(width), static_cast<int>(height), error);
+            if (!m_fitRenderer) throw ConsoleError{"no renderer: " + error};
+        }
+        PanelManager& panels = PanelManager::Instance();
+        TextFitCheck check(m_fitRenderer->Text());
+        const auto overflows =
+            check.Find(panels.Canvas(), panels.Scaler(), static_cast<float>(width), static_cast<float>(height));
+        Json list = Json::array();
+        const auto tenth = [](float v) { return std::round(v * 10.0f) / 10.0f; };
+        for (const TextOverflow& o : overflows) {
+            list.push_back(Json{{"path", o.path},
+                                {"text", o.text},
+                                {"width", tenth(o.width)},
+                                {"height", tenth(o.height)},
+                                {"box", {tenth(o.boxWidth), tenth(o.boxHeight)}}});
+        }
+        a["size"] = {width, height};
+        a["checked"] = check.Checked();
+        a["overflows"] = list;
+    });
     c.Register("clock", [](const std::string& args, Json& a) {
         auto w = ConsoleArgs::Expect(args, 1, "clock +S | clock -S");
         if (w[0].empty() || (w[0][0] != '+' && w[0][0] != '-')) throw ConsoleError{"usage: clock +S | clock -S"};
@@ -499,6 +541,8 @@ void GameConsole::RegisterCommands() {
         a["mute"] = player && player->Mute();
         a["musicPlaying"] = player && player->BackgroundPlaying();
         a["effectsPlayed"] = player ? player->LastEffectId() : 0;
+        a["musicVolume"] = Voice::GetMusicVolume();
+        a["effectsVolume"] = Voice::GetVoiceVolume();
     });
     c.Register("ads", [&life](const std::string& args, Json& a) {
         const std::string mode = ConsoleArgs::Expect(args, 1, "ads ready|notready|online|offline|watch|skip")[0];

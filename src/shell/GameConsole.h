@@ -9,6 +9,7 @@
 class CoinLedger;
 class GameLife;
 class GameRenderer;
+class Renderer;
 
 class GameConsole {
 public:
@@ -31,5 +32,6 @@ private:
     GameLife& m_life;
     Console m_console;
     std::unique_ptr<GameRenderer> m_renderer;
+    std::unique_ptr<Renderer> m_fitRenderer;  // measures texts for `textfit`
     std::unique_ptr<CoinLedger> m_ledger;  // from the first `stats` on
 };

@@ -199,6 +199,15 @@ void GameLife::WireShop() {
         data->SkillType = SkillEnum::getCoin;
         PanelManager::Instance().Open(UISkillPanel::kName, UILevel::Common, data);
     };
+    hooks.cameraHeld = [this] {
+        const auto* step = dynamic_cast<const UIGameGuidePanel*>(PanelManager::Instance().Get(UIGameGuidePanel::kName));
+        if (step && step->MovesCamera()) return true;
+        // A random event turns the view to its target for as long as it runs.
+        if (PanelManager::Instance().IsOpen(UIRandomEventPanel::kName)) return true;
+        // A step's glide outlives the step by up to half a second.
+        Camera* camera = m_scene ? m_scene->MainCamera() : nullptr;
+        return camera && AnimSystem::IsAnimating(*camera->GetNode());
+    };
     GameMap::SetHooks(std::move(hooks));
     UIGameGuidePanel::SetSceneHooks(UIGameGuidePanel::SceneHooks{
         .mainCamera = [this]() -> Node* {

@@ -4,12 +4,18 @@
 #include "engine/core/Debuger.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
+#include "shell/Voice.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr const char* kMuteKey = "isSound2DMute";
 constexpr const char* kMuteEffectKey = "isSound2DMuteSoundEffect";
 constexpr const char* kMuteBackgroundKey = "isSound2DMuteBackground";
+
+float Level(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
 
 }  // namespace
 
@@ -19,6 +25,8 @@ KymSound2D::KymSound2D() {
     auto& store = KeyValueStore::Shared();
     m_muteSoundEffect = store.GetInt(kMuteEffectKey, 0) == 1;
     m_muteBackground = store.GetInt(kMuteBackgroundKey, 0) == 1;
+    m_musicVolume = Level(Voice::GetMusicVolume());
+    m_effectVolume = Level(Voice::GetVoiceVolume());
     m_bgAudioSource = AudioSystem::Instance().CreateSource();
     m_bgAudioSource->loop = true;
     m_bgAudioSource->SetMute(m_muteBackground);
@@ -47,9 +55,25 @@ void KymSound2D::PlayBackgroundMusic(const std::string& clipName, float volume) 
 
 void KymSound2D::PlayBackgroundMusic(std::shared_ptr<AudioClip> clip, float volume) {
     m_bgAudioSource->SetClip(std::move(clip));
-    m_bgAudioSource->volume = volume;
+    m_bgVolume = volume;
+    m_bgAudioSource->volume = BackgroundVolume();
     m_bgAudioSource->Play();
     m_bgAudioSource->SetMute(m_muteBackground);
+}
+
+void KymSound2D::SetMusicVolume(float volume) {
+    m_musicVolume = Level(volume);
+    m_bgAudioSource->volume = BackgroundVolume();
+    m_bgAudioSource->SetMute(m_bgAudioSource->Mute());  // hands the new level to a playing voice
+}
+
+void KymSound2D::SetEffectVolume(float volume) { m_effectVolume = Level(volume); }
+
+float KymSound2D::BackgroundVolume() const { return m_bgVolume * m_musicVolume; }
+
+const AudioSource* KymSound2D::EffectSource(int id) const {
+    const auto it = m_allEffectDict.find(id);
+    return it == m_allEffectDict.end() ? nullptr : it->second.Source;
 }
 
 void KymSound2D::PauseBackgroundMusic() { m_bgAudioSource->Pause(); }
@@ -89,7 +113,7 @@ int KymSound2D::PlayEffect(std::shared_ptr<AudioClip> clip, bool loop, float vol
     info.KeyEffectId = ++m_lastEffectId;
     info.Source->loop = loop;
     info.Source->SetClip(std::move(clip));
-    info.Source->volume = volume;
+    info.Source->volume = volume * m_effectVolume;
     info.Source->Play(delay);
     m_allEffectDict[info.KeyEffectId] = info;
     return info.KeyEffectId;
@@ -101,7 +125,9 @@ void KymSound2D::PlayEffectOneShot(const std::string& clipName, float volume) {
 
 void KymSound2D::PlayEffectOneShot(std::shared_ptr<AudioClip> clip, float volume) {
     if (m_muteSoundEffect || !clip) return;
-    m_bgAudioSource->PlayOneShot(std::move(clip), volume);  // follows the background source's mute
+    // Over the background source, so it follows that source's mute; its level is an
+    // effect's, whatever the music's volume is.
+    AudioSystem::Instance().RenderOneShot(*clip, volume * m_effectVolume, m_bgAudioSource->Mute());
 }
 
 void KymSound2D::StopEffect(int id) {

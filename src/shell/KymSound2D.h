@@ -55,6 +55,15 @@ public:
     bool MuteBackground() const { return m_muteBackground; }
     void SetMuteBackground(bool mute);
 
+    // The player's volumes (0 … 1), scaling every volume asked for: the music's at once,
+    // the effects' from the next one started.
+    float MusicVolume() const { return m_musicVolume; }
+    void SetMusicVolume(float volume);
+    float EffectVolume() const { return m_effectVolume; }
+    void SetEffectVolume(float volume);
+    // What the background source plays at: the asked volume times the music volume.
+    float BackgroundVolume() const;
+
     // Once per frame: the once-a-second clean-up of extra effect sources.
     void Update();
 
@@ -64,6 +73,8 @@ public:
     bool BackgroundPlaying() const;
     bool BackgroundPaused() const;
     int LastEffectId() const { return m_lastEffectId; }
+    // The source an effect id plays on, while it is tracked.
+    const AudioSource* EffectSource(int id) const;
 
 private:
     void CleanUp();
@@ -77,5 +88,8 @@ private:
     std::map<int, PlayingEffectInfo> m_allEffectDict;
     bool m_muteSoundEffect = false;
     bool m_muteBackground = false;
+    float m_bgVolume = 1.0f;  // the background volume asked for, before the music volume
+    float m_musicVolume = 1.0f;
+    float m_effectVolume = 1.0f;
     double m_nextCleanUp = 0;
 };

@@ -49,7 +49,7 @@ void UIQuitDialogPanel::BuildAsset(UiNode& root) {
 
     UiNode* message = card->CreateChild("TextMessage");
     message->SetTopLeftRect(80.0f, 290.0f, 1040.0f, 170.0f);
-    AddText(*message, 80.0f, {0.35f, 0.2f, 0.1f, 1.0f});
+    AddText(*message, 72.0f, {0.35f, 0.2f, 0.1f, 1.0f});
 
     AddButton(*card, "BtnLeave", "btn_chengse", 110.0f);
     AddButton(*card, "BtnStay", "btn_lvse", 650.0f);

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr float kTitleInset = 170.0f;  // the close button covers x 1040 … 1240 of the card
+
 bool Chinese() { return Localization::GetCurrentLangageType() == LanguageType::Chinese; }
 
 }  // namespace
@@ -33,9 +35,10 @@ void UISponsorBreakPanel::BuildAsset(UiNode& root) {
     card->SetSize(1200.0f, 900.0f);
     card->AddComponent<UiImage>()->SetSpriteName("panel_bg_yellow");
 
+    // Centred on the card and clear of the close button in its top right corner.
     UiNode* title = card->CreateChild("TextTitle");
-    title->SetTopLeftRect(80.0f, 80.0f, 1040.0f, 160.0f);
-    MainScreenKit::AddText(*title, 84.0f, {0.35f, 0.2f, 0.1f, 1.0f})->SetBold(true);
+    title->SetTopLeftRect(kTitleInset, 80.0f, 1200.0f - 2.0f * kTitleInset, 160.0f);
+    MainScreenKit::AddText(*title, 60.0f, {0.35f, 0.2f, 0.1f, 1.0f})->SetBold(true);
 
     // The sponsor's clip, played over and over while the break runs.
     UiNode* video = card->CreateChild("Video");

@@ -4,6 +4,9 @@
 #include "shell/GameSetting.h"
 #include "shell/KymSound2D.h"
 
+#include <algorithm>
+#include <cmath>
+
 bool Voice::GetVoice() { return GameSetting::GetConfig(voice, "1") == "1"; }
 bool Voice::GetMusic() { return GameSetting::GetConfig(music, "1") == "1"; }
 
@@ -14,6 +17,25 @@ void Voice::SetMusic(bool on, bool applyNow) {
     if (!applyNow) return;
     if (on) PlayBgMusic();
     else PauseBackMusic();
+}
+
+namespace {
+
+float Level(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
+
+}  // namespace
+
+float Voice::GetVoiceVolume() { return Level(GameSetting::GetConfig_Float(voiceVolume, 1.0f)); }
+float Voice::GetMusicVolume() { return Level(GameSetting::GetConfig_Float(musicVolume, 1.0f)); }
+
+void Voice::SetVoiceVolume(float volume) {
+    GameSetting::SetConfig(voiceVolume, Level(volume));
+    if (KymSound2D* player = KymSound2D::Instance()) player->SetEffectVolume(Level(volume));
+}
+
+void Voice::SetMusicVolume(float volume) {
+    GameSetting::SetConfig(musicVolume, Level(volume));
+    if (KymSound2D* player = KymSound2D::Instance()) player->SetMusicVolume(Level(volume));
 }
 
 void Voice::PlayBgMusic() {

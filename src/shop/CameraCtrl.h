@@ -42,10 +42,21 @@ public:
     // only the touches the interface did not take, so a scene touch is never over a panel.
     std::function<bool(Vector2 position)> isHitUI;
 
+    static constexpr float kFocusSeconds = 0.6f;
+
     void ApplyLayout(const ShopCameraLayout& layout);
+    // Where the rig stands to show `world` at the centre of the screen, or as near to it as
+    // the rig's ranges allow.
+    Vector3 FocusPosition(const Vector3& world);
+    // Glides the rig there in real time (the game may stand still); the next touch on the
+    // shop stops the glide where it is and the player takes over.
+    void FocusOn(const Vector3& world);
     // One frame of drag handling; Update runs it with the shop's touch and the frame time.
     void Step(const TouchFrame& touch, float deltaTime);
 
 protected:
     void Update() override;
+
+private:
+    bool m_focusing = false;  // FocusOn's glide is running
 };

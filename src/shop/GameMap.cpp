@@ -3,12 +3,15 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/LayerMask.h"
+#include "engine/scene/ParticleEffect.h"
 #include "engine/scene/SceneManager.h"
 #include "frame/EventMgr.h"
 #include "frame/EventUtil.h"
 #include "frame/Timer.h"
 #include "player/CoinManager.h"
 #include "player/UserDataManager.h"
+#include "shell/Common.h"
+#include "shop/CameraCtrl.h"
 #include "shop/Entrance.h"
 #include "shop/MachineRoom.h"
 #include "shop/ShopTouch.h"
@@ -36,6 +39,7 @@ void GameMap::Init() {
     }
     if (!m_registered) {
         EventMgr::Register(EventUtil::onRoomChange, this, &GameMap::FlushRooms);
+        EventMgr::Register(EventUtil::onRoomBuilt, this, &GameMap::ShowNewRoom);
         EventMgr::Register(EventUtil::onFlushPeopleCard, this, &GameMap::FlushPeoples);
         EventMgr::Register(EventUtil::onUseSkill, this, &GameMap::OnUseSkill);
         EventMgr::Register(EventUtil::onUseSkillEnd, this, &GameMap::OnUseSkillEnd);
@@ -73,6 +77,32 @@ void GameMap::FlushRooms(bool bo) {
     for (MachineRoom* room : machineRooms) {
         if (room) room->FlushRoom(bo);
     }
+}
+
+void GameMap::ShowNewRoom(int roomId) {
+    const int index = roomId - 2;  // the service rooms are 2 … 5
+    if (index < 0 || index >= static_cast<int>(machineRooms.size()) || !machineRooms[index]) return;
+    const Vector3 at = machineRooms[index]->GetNode()->Position();
+    SceneManager& scene = GetNode()->Scene();
+    const Hooks& hooks = GetHooks();
+    const bool held = hooks.cameraHeld && hooks.cameraHeld();
+    if (Node* rig = scene.Find("CameraRoot/CameraRig"); rig && !held) {
+        if (auto* camera = rig->GetComponent<CameraCtrl>()) camera->FocusOn(at);
+    }
+    Node* holder = GetNode()->Find(kCelebrationsNode);
+    if (!holder) holder = GetNode()->CreateChild(kCelebrationsNode);
+    // One burst per room, reused if the same room were celebrated again.
+    const std::string name = "Burst" + std::to_string(roomId);
+    Node* burst = holder->Find(name);
+    if (!burst) {
+        burst = holder->CreateChild(name);
+        auto* effect = burst->AddComponent<ParticleEffect>();
+        effect->SetDuration(kCelebrationSeconds);
+        effect->SetUseUnscaledTime(true);  // it plays even while a tutorial step holds the game
+    }
+    burst->SetPosition(at);
+    burst->GetComponent<ParticleEffect>()->Play();
+    Common::PlaySoundEffect(kCelebrationSound);
 }
 
 void GameMap::FlushPeoples() {
@@ -141,6 +171,7 @@ void GameMap::HandleTap(float screenX, float screenY, float screenWidth, float s
 void GameMap::OnDestroy() {
     if (!m_registered) return;
     EventMgr::Unregister(EventUtil::onRoomChange, this, &GameMap::FlushRooms);
+    EventMgr::Unregister(EventUtil::onRoomBuilt, this, &GameMap::ShowNewRoom);
     EventMgr::Unregister(EventUtil::onFlushPeopleCard, this, &GameMap::FlushPeoples);
     // The skill handlers stay registered as the map keeps them for the life of the game;
     // a destroyed map must not be called, so they go too.

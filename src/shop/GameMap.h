@@ -30,7 +30,13 @@ public:
         std::function<void(Node& target)> onTargetTapped;  // after onHitHudHpOwner (thief moves)
         std::function<void()> showRichMan;
         std::function<void()> resetRichMan;
+        // True while something else moves the camera (a tutorial step, a random event's
+        // view of its target): the shop then leaves it alone.
+        std::function<bool()> cameraHeld;
     };
+    static constexpr const char* kCelebrationsNode = "Celebrations";  // coin bursts of new rooms
+    static constexpr float kCelebrationSeconds = 1.2f;
+    static constexpr const char* kCelebrationSound = "Common:sound_level";
     static void SetHooks(Hooks hooks);
     static Hooks& GetHooks();
 
@@ -48,6 +54,9 @@ public:
     void OnUseSkill(int skillId, float duration);
     void OnUseSkillEnd(int skillId);
     void FlushRooms(bool bo);
+    // A room was just built: the camera turns to it (unless the camera is held), a coin
+    // burst rises over it and a fanfare plays.
+    void ShowNewRoom(int roomId);
     void FlushPeoples();
     void ShowRichMan();
     void ResetRichMan();

@@ -237,10 +237,21 @@ void RandomEventManager::MoveCamera(const std::string& camera) {
     Camera* main = GetNode()->Scene().MainCamera();
     if (!main) return;
     Node& node = *main->GetNode();
-    if (!m_cameraMoved) m_cameraHome = node.LocalPosition();
+    Node* rig = node.Parent();
+    if (!m_cameraMoved) {
+        m_cameraHome = node.LocalPosition();
+        if (rig) m_rigHome = rig->LocalPosition();
+    }
     m_cameraMoved = true;
     AnimSystem::StopAnim(node);
     AnimSystem::Move(node, std::nullopt, {*x, *y, 0.0f}, 0.0f, kCameraMoveSeconds, true, InterpType::Default, true);
+    // The event's view is measured from the rig at rest: a view the player panned (or that
+    // turned to a new room) would leave the target off the screen.
+    if (rig) {
+        AnimSystem::StopAnim(*rig);
+        AnimSystem::Move(*rig, std::nullopt, {0.0f, 0.0f, m_rigHome.z}, 0.0f, kCameraMoveSeconds, true,
+                         InterpType::Default, true);
+    }
 }
 
 // The event's view is an offset on top of the rig the player drags: left in place, it would
@@ -253,4 +264,8 @@ void RandomEventManager::MoveCameraBack() {
     Node& node = *main->GetNode();
     AnimSystem::StopAnim(node);
     AnimSystem::Move(node, std::nullopt, m_cameraHome, 0.0f, kCameraMoveSeconds, true, InterpType::Default, true);
+    if (Node* rig = node.Parent()) {
+        AnimSystem::StopAnim(*rig);
+        AnimSystem::Move(*rig, std::nullopt, m_rigHome, 0.0f, kCameraMoveSeconds, true, InterpType::Default, true);
+    }
 }

@@ -76,4 +76,5 @@ private:
     bool m_registered = false;
     bool m_cameraMoved = false;
     Vector3 m_cameraHome;
+    Vector3 m_rigHome;  // where the player had panned the view before the event
 };

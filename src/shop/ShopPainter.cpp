@@ -4,6 +4,7 @@
 #include "engine/scene/BoxCollider.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleEffect.h"
 #include "engine/scene/SceneManager.h"
 #include "shop/Customer.h"
 #include "shop/GameMap.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -187,6 +189,12 @@ void ShopPainter::Collect(const Node& node) {
         const PointF p = Project(foot.x, 0.0f, foot.z);
         m_items.push_back({p.y + bias * m_unit, kind, &node, foot});
     };
+    if (parent && parent->Name() == GameMap::kCelebrationsNode) {
+        const auto* effect = node.GetComponent<ParticleEffect>();
+        // Over everything else: the burst rises above the room's walls and figures.
+        if (effect && effect->IsPlaying()) m_items.push_back({std::numeric_limits<float>::max(), Kind::CoinBurst, &node, foot});
+        return;
+    }
     if (node.GetComponent<Customer>()) {
         add(Kind::Customer, foot.y > 0.05f ? 0.3f : 0.0f);  // one lifted into a station shows over it
         return;
@@ -427,6 +435,9 @@ void ShopPainter::DrawItem(WorldCanvas& canvas, const Item& item) {
         case Kind::Customer:
             DrawCustomer(canvas, item);
             break;
+        case Kind::CoinBurst:
+            DrawCoinBurst(canvas, item, foot);
+            break;
         case Kind::Investor: {
             canvas.Shadow(foot, u * 0.42f, u * 0.15f);
             DrawPerson(canvas, foot, u * 1.15f, {156, 112, 204, 255}, {60, 50, 58, 255}, 0.0f, true);
@@ -565,4 +576,23 @@ void ShopPainter::DrawCustomer(WorldCanvas& canvas, const Item& item) {
     canvas.Shadow(pet, u * 0.2f, u * 0.07f, 0.22f);
     const float petBob = std::abs(std::sin(stride + 1.3f)) * u * 0.04f;
     canvas.Sprite(node.Name(), {pet.x, pet.y - petBob}, u * 0.62f / 256.0f);
+}
+
+// Coins thrown up and out from the room's middle, falling back and fading as the effect ends.
+void ShopPainter::DrawCoinBurst(WorldCanvas& canvas, const Item& item, PointF centre) {
+    const auto* effect = item.node->GetComponent<ParticleEffect>();
+    if (!effect || effect->Duration() <= 0.0f) return;
+    const float t = std::clamp(effect->Elapsed() / effect->Duration(), 0.0f, 1.0f);
+    const float u = m_unit;
+    const auto alpha = static_cast<std::uint8_t>(255.0f * (t < 0.7f ? 1.0f : (1.0f - t) / 0.3f));
+    constexpr int kCoins = 16;
+    constexpr float kTurn = 6.2831853f;
+    for (int i = 0; i < kCoins; ++i) {
+        const float angle = kTurn * static_cast<float>(i) / kCoins + (i % 2 == 0 ? 0.0f : 0.2f);
+        const float reach = u * (1.3f + 0.35f * static_cast<float>(i % 3));
+        const float x = centre.x + std::cos(angle) * reach * t;
+        const float y = centre.y - u * 0.8f + std::sin(angle) * reach * 0.5f * t - u * 2.4f * t + u * 2.6f * t * t;
+        const float size = u * (0.34f + 0.06f * static_cast<float>(i % 2)) / 128.0f;
+        canvas.Sprite("img_coin", {x, y}, size, {255, 255, 255, alpha}, {0.5f, 0.5f});
+    }
 }

@@ -2,7 +2,8 @@
 // Draws the shop as the main camera sees it, in output pixels: outdoor ground, the floors and
 // low walls of every room (a fenced building site where a room is not built yet), then the
 // standing things back to front — counters, stations by model and stage, staff, customers
-// with their pets, the investor, a thief or a gift to tap — each on a soft shadow. Runs before the UI every frame.
+// with their pets, the investor, a thief or a gift to tap — each on a soft shadow — and over
+// them the coin burst of a room just built. Runs before the UI every frame.
 #include "engine/gfx/GfxTypes.h"
 #include "engine/scene/Vector3.h"
 
@@ -22,7 +23,7 @@ public:
     void Draw(SceneManager& scene, WorldCanvas& canvas, float width, float height);
 
 private:
-    enum class Kind { Station, Counter, Staff, Customer, Investor, Thief, Target, DoorPost, SpaPart };
+    enum class Kind { Station, Counter, Staff, Customer, Investor, Thief, Target, DoorPost, SpaPart, CoinBurst };
     struct Item {
         float depth = 0.0f;  // screen y of the foot: lower on screen is nearer
         Kind kind = Kind::Station;
@@ -55,6 +56,7 @@ private:
     void DrawPerson(WorldCanvas& canvas, PointF foot, float size, Rgba shirt, Rgba hair, float bob, bool hat);
     void PaintPerson(WorldCanvas& canvas, PointF foot, float size, Rgba shirt, Rgba hair, bool hat);
     void DrawCustomer(WorldCanvas& canvas, const Item& item);
+    void DrawCoinBurst(WorldCanvas& canvas, const Item& item, PointF centre);
 
     PointF m_origin;
     PointF m_axisX, m_axisY, m_axisZ;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -105,4 +108,44 @@ TEST_F(Sound, MuteKeysPersistAndSilenceTheMaster) {
     player->SetMuteSoundEffect(true);
     EXPECT_EQ(player->PlayEffect("sound_button", false, 1, 0), -1);
     KymSound2D::OnMuteCallback = nullptr;
+}
+
+TEST_F(Sound, VolumesScaleWhatPlaysAndAreKeptBesideTheSwitches) {
+    Voice::SetMusic(true, true);
+    Voice::SetMusicVolume(0.5f);
+    EXPECT_FLOAT_EQ(player->BackgroundVolume(), 0.5f) << "the music follows at once";
+    Voice::SetVoiceVolume(0.25f);
+    const int id = Common::PlaySoundEffect("Common:sound_button");
+    ASSERT_GE(id, 0);
+    ASSERT_NE(player->EffectSource(id), nullptr);
+    EXPECT_FLOAT_EQ(player->EffectSource(id)->volume, 0.25f);
+    EXPECT_FLOAT_EQ(KeyValueStore::Shared().GetFloat(Voice::musicVolume, -1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(KeyValueStore::Shared().GetFloat(Voice::voiceVolume, -1.0f), 0.25f);
+    // The switches neither change nor are changed by the levels.
+    EXPECT_TRUE(Voice::GetMusic());
+    EXPECT_TRUE(Voice::GetVoice());
+    Voice::SetMusic(false, true);
+    Voice::SetMusic(true, true);
+    EXPECT_FLOAT_EQ(Voice::GetMusicVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(player->BackgroundVolume(), 0.5f);
+
+    // The next launch's player starts at the kept levels.
+    player.reset();
+    player = std::make_unique<KymSound2D>();
+    EXPECT_FLOAT_EQ(player->MusicVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(player->EffectVolume(), 0.25f);
+}
+
+TEST_F(Sound, VolumesOutsideTheRangeAreKeptWithinIt) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (auto [asked, kept] : {std::pair{-0.5f, 0.0f}, std::pair{1.5f, 1.0f}, std::pair{nan, 1.0f}, std::pair{0.3f, 0.3f}}) {
+        Voice::SetMusicVolume(asked);
+        EXPECT_FLOAT_EQ(Voice::GetMusicVolume(), kept) << asked;
+        EXPECT_FLOAT_EQ(player->MusicVolume(), kept) << asked;
+    }
+    // A store edited by hand reads within the range too; a missing key is full volume.
+    KeyValueStore::Shared().SetFloat(Voice::voiceVolume, 7.0f);
+    EXPECT_FLOAT_EQ(Voice::GetVoiceVolume(), 1.0f);
+    KeyValueStore::Shared().DeleteAll();
+    EXPECT_FLOAT_EQ(Voice::GetVoiceVolume(), 1.0f);
 }

@@ -2,7 +2,13 @@
 // drag mark that keeps a drag's release from counting as a tap on a room.
 #include "ShopTestSupport.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/CameraRig.h"
+#include "engine/scene/ParticleEffect.h"
+#include "engine/ui/AnimSystem.h"
+#include "frame/EventMgr.h"
+#include "frame/EventUtil.h"
 #include "shop/CameraCtrl.h"
+#include "shop/GameMap.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +187,74 @@ TEST_F(CameraCtrlTest, APressAndItsFirstMoveInOneFrameCountFromThePress) {
     ctrl->Step({1, true, true, false, {600, 500}, {500, 500}}, 1.0f);
     EXPECT_NEAR(rig->LocalPosition().x, -0.25f, 1e-5f);
     EXPECT_TRUE(user().IsDragCamera);
+}
+
+// The ground point the camera shows at the screen's centre with the rig at `at`.
+static Vector3 SeenAtCentre(Node& rig, Vector3 at) {
+    const Vector3 was = rig.LocalPosition();
+    rig.SetLocalPosition(at);
+    const Camera* camera = CameraRig::CameraOf(&rig);
+    const auto ground = camera->ScreenToGround({768.0f, 1363.0f}, 1536.0f, 2726.0f);
+    rig.SetLocalPosition(was);
+    return ground.value_or(Vector3());
+}
+
+TEST_F(CameraCtrlTest, FocusCentresAPointAsFarAsTheRangesAllow) {
+    struct Case { Vector3 rigShowingIt; Vector3 expected; };
+    const Case cases[] = {
+        {{1.0f, 0.5f, 0}, {1.0f, 0.5f, 0}},            // inside: centred exactly
+        {{-3.0f, 0.5f, 0}, {-2.0f, 0.5f, 0}},          // beyond `left`: x stops there
+        {{5.0f, 3.0f, 0}, {4.0f, 2.0f, 0}},            // beyond `right` and `up`
+        {{0.0f, -2.5f, 0}, {0.0f, -1.5f + 0.001f, 0}}, // below `down`: just inside it
+    };
+    for (const Case& c : cases) {
+        rig->SetLocalPosition(Vector3::Zero());
+        const Vector3 target = ctrl->FocusPosition(SeenAtCentre(*rig, c.rigShowingIt));
+        EXPECT_NEAR(target.x, c.expected.x, 1e-3f) << c.rigShowingIt.x << "," << c.rigShowingIt.y;
+        EXPECT_NEAR(target.y, c.expected.y, 1e-3f) << c.rigShowingIt.x << "," << c.rigShowingIt.y;
+        EXPECT_EQ(rig->LocalPosition(), Vector3::Zero()) << "measuring leaves the rig where it was";
+    }
+}
+
+TEST_F(CameraCtrlTest, FocusGlidesInRealTimeAndGivesWayToATouch) {
+    AnimSystem::Clear();
+    Time::timeScale = 0.0f;  // a tutorial step may hold the game
+    const Vector3 point = SeenAtCentre(*rig, {1.0f, 0.5f, 0});
+    ctrl->FocusOn(point);
+    for (int i = 0; i < 10; ++i) AnimSystem::Update(0.0f, 0.1f);
+    EXPECT_NEAR(rig->LocalPosition().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(rig->LocalPosition().y, 0.5f, 1e-3f);
+
+    rig->SetLocalPosition(Vector3::Zero());
+    ctrl->FocusOn(point);
+    AnimSystem::Update(0.0f, 0.1f);
+    const Vector3 halfway = rig->LocalPosition();
+    ctrl->Step(Began({500, 500}), 0.016f);
+    for (int i = 0; i < 10; ++i) AnimSystem::Update(0.0f, 0.1f);
+    EXPECT_EQ(rig->LocalPosition(), halfway) << "the player's touch stops the glide where it is";
+    Time::timeScale = 1.0f;
+    AnimSystem::Clear();
+}
+
+TEST_F(CameraCtrlTest, ABuiltRoomIsShownWithABurstUnlessATutorialStepHoldsTheCamera) {
+    AnimSystem::Clear();
+    map->Init();
+    for (bool held : {false, true}) {
+        rig->SetLocalPosition(Vector3::Zero());
+        GameMap::Hooks hooks;
+        hooks.cameraHeld = [held] { return held; };
+        GameMap::SetHooks(hooks);
+        EventMgr::Notify(EventUtil::onRoomBuilt, 4);
+        for (int i = 0; i < 10; ++i) AnimSystem::Update(0.0f, 0.1f);
+        const Vector3 expected = held ? Vector3::Zero() : ctrl->FocusPosition(room(4).GetNode()->Position());
+        EXPECT_NEAR(rig->LocalPosition().x, expected.x, 1e-3f) << held;
+        EXPECT_NEAR(rig->LocalPosition().y, expected.y, 1e-3f) << held;
+        Node* burst = scene().Find("GameMap/Celebrations/Burst4");
+        ASSERT_NE(burst, nullptr);
+        EXPECT_TRUE(burst->GetComponent<ParticleEffect>()->IsPlaying()) << "the burst plays either way";
+        EXPECT_EQ(burst->Position(), room(4).GetNode()->Position());
+        Run(GameMap::kCelebrationSeconds + 0.1f);
+        EXPECT_FALSE(burst->ActiveSelf());
+    }
+    AnimSystem::Clear();
 }

@@ -223,4 +223,19 @@ TEST_F(RandomEvents, TheCameraLooksAtTheEventIgnoringTheTimeScaleAndComesBackAft
     EXPECT_NEAR((camera->LocalPosition() - home).SqrMagnitude(), 0.0f, 1e-8f);
 }
 
+TEST_F(RandomEvents, AViewPannedAwayIsBroughtHomeForTheEventAndGivenBackAfterwards) {
+    // The event's view is measured from the rig at rest: a rig the player panned, or that
+    // turned to a new room, would leave the target off the screen.
+    events->Init(paths());
+    ::Node* rig = scene().MainCamera()->GetNode()->Parent();
+    const Vector3 panned(-2.0f, 1.2f, 0.0f);
+    rig->SetLocalPosition(panned);
+    Begin("1");
+    AnimSystem::Update(1.0f, 1.0f);
+    EXPECT_NEAR(rig->LocalPosition().SqrMagnitude(), 0.0f, 1e-8f);
+    EventMgr::Notify(EventUtil::onRandomEventTimeEnd);
+    AnimSystem::Update(1.0f, 1.0f);
+    EXPECT_NEAR((rig->LocalPosition() - panned).SqrMagnitude(), 0.0f, 1e-8f);
+}
+
 }  // namespace

@@ -77,16 +77,22 @@ TextMetrics TextRenderer::Measure(std::string_view text, const TextStyle& style,
     return m;
 }
 
+bool TextRenderer::FitsAt(std::string_view text, const TextStyle& style, float size, float boxWidth, float boxHeight) {
+    TextStyle s = style;
+    s.size = size;
+    const TextMetrics m = Measure(text, s, style.wrap ? boxWidth : 0.0f);
+    const float margin = 2 * style.outline * size / std::max(style.size, 1.0f);
+    if (m.width + margin > boxWidth + 0.5f) return false;
+    // A single line may overhang a tight box a little (label boxes are often one em high).
+    return style.wrap ? m.height <= boxHeight + 0.5f : m.height <= boxHeight * 1.6f + 1.0f;
+}
+
+bool TextRenderer::Fits(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
+    return FitsAt(text, style, style.size, boxWidth, boxHeight);
+}
+
 float TextRenderer::BestFitSize(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight) {
-    auto fits = [&](float size) {
-        TextStyle s = style;
-        s.size = size;
-        const TextMetrics m = Measure(text, s, style.wrap ? boxWidth : 0.0f);
-        const float margin = 2 * style.outline * size / std::max(style.size, 1.0f);
-        if (m.width + margin > boxWidth + 0.5f) return false;
-        // A single line may overhang a tight box a little (label boxes are often one em high).
-        return style.wrap ? m.height <= boxHeight + 0.5f : m.height <= boxHeight * 1.6f + 1.0f;
-    };
+    auto fits = [&](float size) { return FitsAt(text, style, size, boxWidth, boxHeight); };
     if (fits(style.size)) return style.size;
     float lo = std::min(style.minSize, style.size), hi = style.size;
     if (!fits(lo)) return lo;

@@ -50,8 +50,11 @@ public:
     float MeasureWidth(std::string_view text, float size, bool bold);
     // Size of the laid-out block; maxWidth > 0 wraps.
     TextMetrics Measure(std::string_view text, const TextStyle& style, float maxWidth);
+    // Whether the text fits the box at its own size, unshrunk: its width (with the outline),
+    // and its height when wrapping; a single line may overhang a tight box a little.
+    bool Fits(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight);
     // The largest size from style.size down to style.minSize at which the text fits the
-    // box (its width, and its height when wrapping).
+    // box, as Fits measures it.
     float BestFitSize(std::string_view text, const TextStyle& style, float boxWidth, float boxHeight);
 
     // Draws the text aligned in `box`; `alpha` fades it. Returns where the block landed.
@@ -70,6 +73,7 @@ private:
     const Block* Render(std::string_view text, const TextStyle& style, int pixels, int wrapWidth);
     const std::string& BlockKey(std::string_view text, const TextStyle& style, int pixels, int wrapWidth);
     TextLayout::Measure Measurer(bool cjk, int pixels, bool bold);
+    bool FitsAt(std::string_view text, const TextStyle& style, float size, float boxWidth, float boxHeight);
 
     Renderer& m_renderer;
     FontSet m_fonts;
