@@ -463,8 +463,8 @@ void GameConsole::RegisterCommands() {
         } else {
             // Headless frames are drawn off-screen only when a picture is asked for.
             if (!m_renderer) {
-                m_renderer = GameRenderer::Headless(static_cast<int>(life.ScreenWidth()),
-                                                    static_cast<int>(life.ScreenHeight()), &error);
+                m_renderer = GameRenderer::Headless(static_cast<int>(life.WindowWidth()),
+                                                    static_cast<int>(life.WindowHeight()), &error);
                 if (!m_renderer) throw ConsoleError{"no renderer: " + error};
             }
             if (!m_renderer->Screenshot(args, &w, &h, &error)) throw ConsoleError{error};
@@ -565,19 +565,22 @@ void GameConsole::RegisterCommands() {
         a["position"] = p.BannerAtTop() ? "Top" : "Bottom";
         a["removed"] = p.BannerRemoved();
         a["adsRemoved"] = KymUtils::IsAdsRemoved();
-        // Where the strip and its button lie, in reference pixels, for `tapscreen`.
-        const UiCanvasScaler& scaler = PanelManager::Instance().Scaler();
-        const auto reference = [&scaler](const DesktopPlugin::StripRect& r) {
-            const Vector2 a = scaler.WindowToReference({r.x, r.y});
-            const Vector2 b = scaler.WindowToReference({r.x + r.width, r.y + r.height});
+        // Where the strip and its button lie, in reference pixels, for `tapscreen`: beside the
+        // game's canvas, past its edge.
+        const auto reference = [&life](const DesktopPlugin::StripRect& r) {
+            const Vector2 a = life.WindowToReference({r.x, r.y});
+            const Vector2 b = life.WindowToReference({r.x + r.width, r.y + r.height});
             return Json{a.x, a.y, b.x - a.x, b.y - a.y};
         };
-        const float w = life.ScreenWidth(), h = life.ScreenHeight();
+        const float w = life.WindowWidth(), h = life.WindowHeight();
         a["strip"] = reference(p.BannerStrip(w, h));
         const Json button = reference(p.BannerRemoveButton(w, h));
         a["button"] = button;
         a["buttonCentre"] = Json{button[0].get<float>() + button[2].get<float>() / 2,
                                  button[1].get<float>() + button[3].get<float>() / 2};
+        // The part of the window the game has beside the strip, in window pixels.
+        const UiRect game = life.GameArea();
+        a["gameArea"] = Json{game.x, game.y, game.width, game.height};
     });
     c.Register("purchase", [&life](const std::string& args, Json& a) { PurchaseCommand(life, args, a); });
     c.Register("log", [](const std::string& args, Json& a) {

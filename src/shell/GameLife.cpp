@@ -57,6 +57,7 @@
 #include "shell/SponsorStrip.h"
 #include "shell/Voice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -74,7 +75,8 @@ constexpr const char* kPackageName = "com.dorvex.quillmere";
 
 void GameLife::SetSceneTouchHandler(SceneTouch handler) { SceneTouchHandler() = std::move(handler); }
 
-GameLife::GameLife(Options options) : m_options(std::move(options)) {}
+GameLife::GameLife(Options options)
+    : m_options(std::move(options)), m_gameArea{0.0f, 0.0f, m_options.screenWidth, m_options.screenHeight} {}
 
 GameLife::~GameLife() {
     Quit();
@@ -115,6 +117,7 @@ bool GameLife::Start(std::string* error) {
         Debuger::LogWarning("setting network must be wifi, carrier or offline; using wifi");
     }
     m_plugin = std::make_shared<DesktopPlugin>(KeyValueStore::Shared(), network, m_options.settings.GetString("channel"));
+    m_plugin->SetBannerChangeHook([this] { ApplyGameArea(); });
     NativeBridge::Instance().SetPlugin(m_plugin);
     NativeBridge::Instance().SetReceiver(&KymUtils::DispatchNativeMessage);
     KymUtils::SetQuitHandler([this] { RequestQuit(); });
@@ -158,7 +161,8 @@ bool GameLife::Start(std::string* error) {
     GameGate::isDebug = m_options.settings.GetBool("debug");
 
     PanelManager& panels = PanelManager::Instance();
-    panels.Scaler().SetWindowSize(m_options.screenWidth, m_options.screenHeight);
+    m_gameArea = GameAreaIn(m_options.screenWidth, m_options.screenHeight);
+    panels.Scaler().SetWindowSize(m_gameArea.width, m_gameArea.height);
     UITipsPanel::Register(panels);
     RegisterGamePanels(panels);
 
@@ -170,6 +174,11 @@ bool GameLife::Start(std::string* error) {
     m_scene->RegisterScene("GameScene", [this](SceneManager& scene) { BuildGameScene(scene); });
     GameRenderer::SetWorldPainter([](WorldCanvas& canvas, float width, float height) {
         if (GameLife* life = GameLife::Current(); life && life->m_scene) ShopPainter::Paint(*life->m_scene, canvas, width, height);
+    });
+    GameRenderer::SetGameArea([](float width, float height) {
+        GameLife* life = GameLife::Current();
+        const UiRect a = life ? life->GameAreaIn(width, height) : UiRect{0.0f, 0.0f, width, height};
+        return RectF{a.x, a.y, a.width, a.height};
     });
     GameRenderer::SetOverlayPainter([](WorldCanvas& canvas, float width, float height) {
         if (GameLife* life = GameLife::Current(); life && life->m_plugin) {
@@ -319,11 +328,40 @@ std::string GameLife::SceneTouchAt(Vector2 point, int phase) {
     return handler ? handler(point, phase) : std::string("none");
 }
 
+UiRect GameLife::GameAreaIn(float windowWidth, float windowHeight) const {
+    const UiRect whole{0.0f, 0.0f, windowWidth, windowHeight};
+    if (!m_plugin || !m_plugin->BannerVisible()) return whole;
+    const DesktopPlugin::StripRect strip = m_plugin->BannerStrip(windowWidth, windowHeight);
+    // Whole pixels, so the drawing's viewport and the mapping of touches agree.
+    if (m_plugin->BannerAtTop()) {
+        const float top = std::ceil(strip.y + strip.height);
+        return {0.0f, top, windowWidth, std::max(1.0f, windowHeight - top)};
+    }
+    return {0.0f, 0.0f, windowWidth, std::max(1.0f, std::floor(strip.y))};
+}
+
+Vector2 GameLife::ReferenceToWindow(Vector2 reference) const {
+    const Vector2 p = PanelManager::Instance().Scaler().ReferenceToWindow(reference);
+    return {p.x + m_gameArea.x, p.y + m_gameArea.y};
+}
+
+Vector2 GameLife::WindowToReference(Vector2 window) const {
+    return PanelManager::Instance().Scaler().WindowToReference({window.x - m_gameArea.x, window.y - m_gameArea.y});
+}
+
+void GameLife::ApplyGameArea() {
+    m_gameArea = GameAreaIn(m_options.screenWidth, m_options.screenHeight);
+    UiCanvasScaler& scaler = PanelManager::Instance().Scaler();
+    scaler.SetWindowSize(m_gameArea.width, m_gameArea.height);
+    // The reference layout is kept: the match follows the new aspect.
+    scaler.SetMatch(static_cast<float>(GameGate::MatchFactorFor(m_gameArea.width, m_gameArea.height)));
+}
+
 bool GameLife::BannerTakes(Vector2 point, bool release) {
-    // The banner lies over the game, as the phone's banner view does: a touch on it never
-    // reaches the panels or the shop.
+    // The banner has its band beside the game, as the phone's banner view has: a touch on
+    // it never reaches the panels or the shop.
     if (!m_plugin) return false;
-    const Vector2 screen = PanelManager::Instance().Scaler().ReferenceToWindow(point);
+    const Vector2 screen = ReferenceToWindow(point);
     const float w = m_options.screenWidth, h = m_options.screenHeight;
     if (!release) return m_plugin->BannerVisible() && m_plugin->BannerStrip(w, h).Contains(screen.x, screen.y);
     m_plugin->TouchBanner(screen.x, screen.y, w, h);
@@ -395,6 +433,7 @@ void GameLife::SetPause(bool pause) {
 void GameLife::Quit() {
     if (!m_started || m_quit) return;
     SaveStateNotice::Remove();  // the last save's outcome goes to the log only
+    m_plugin->SetBannerChangeHook(nullptr);
     m_scene->SendApplicationQuit();
     StarloftHelper::OnApplicationQuit();
     ResManager::Destroy();
@@ -430,7 +469,5 @@ void GameLife::SetScreenSize(float width, float height) {
     if (width <= 0 || height <= 0) return;
     m_options.screenWidth = width;
     m_options.screenHeight = height;
-    PanelManager::Instance().Scaler().SetWindowSize(width, height);
-    // The reference layout is kept: the match follows the new aspect.
-    PanelManager::Instance().Scaler().SetMatch(static_cast<float>(GameGate::MatchFactorFor(width, height)));
+    ApplyGameArea();
 }

@@ -4,6 +4,7 @@
 // the headless console both drive a life frame by frame; a restart is a new process.
 #include "engine/core/Settings.h"
 #include "engine/scene/Vector2.h"
+#include "engine/ui/UiGeometry.h"
 
 #include <functional>
 #include <memory>
@@ -64,9 +65,21 @@ public:
     bool QuitRequested() const { return m_quitRequested; }
     void RequestQuit() { m_quitRequested = true; }
 
+    // The window's size in pixels (the headless screen's without one).
     void SetScreenSize(float width, float height);
-    float ScreenWidth() const { return m_options.screenWidth; }
-    float ScreenHeight() const { return m_options.screenHeight; }
+    float WindowWidth() const { return m_options.screenWidth; }
+    float WindowHeight() const { return m_options.screenHeight; }
+    // The game's screen: the part of the window the scene, its camera and the UI canvas live
+    // in. All of the window, or all but the band the plugin's banner strip holds on its edge
+    // while it shows; in window pixels.
+    UiRect GameArea() const { return m_gameArea; }
+    float ScreenWidth() const { return m_gameArea.width; }
+    float ScreenHeight() const { return m_gameArea.height; }
+    // The game's part of a window of that size now (whole pixels, never reaching into the strip).
+    UiRect GameAreaIn(float windowWidth, float windowHeight) const;
+    // Reference pixels of the UI to window pixels and back, through the game's part.
+    Vector2 ReferenceToWindow(Vector2 reference) const;
+    Vector2 WindowToReference(Vector2 window) const;
 
     SceneManager& Scene() { return *m_scene; }
     PanelManager& Panels();
@@ -90,8 +103,12 @@ private:
     std::string SceneTouchAt(Vector2 point, int phase);
     // Whether the plugin's banner takes a touch at a reference point; on release it acts.
     bool BannerTakes(Vector2 point, bool release);
+    // Gives the canvas scaler (and so the UI, the camera and touches) the game's part of the
+    // window as it is now.
+    void ApplyGameArea();
 
     Options m_options;
+    UiRect m_gameArea;
     std::unique_ptr<SceneManager> m_scene;
     std::shared_ptr<DesktopPlugin> m_plugin;
     std::unique_ptr<KymSound2D> m_sound;

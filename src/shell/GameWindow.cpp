@@ -95,15 +95,16 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
     std::signal(SIGTERM, OnTerminate);
     std::signal(SIGINT, OnTerminate);
 
-    // Window points to output pixels (more than points on a high-DPI screen).
+    // Window points to output pixels (more than points on a high-DPI screen), then through
+    // the game's part of the window (the banner strip may hold a band of it).
     auto toReference = [&](float x, float y) {
         const float sx = renderer.Output().Width() / static_cast<float>(std::max(1, window.Width()));
         const float sy = renderer.Output().Height() / static_cast<float>(std::max(1, window.Height()));
-        return PanelManager::Instance().Scaler().WindowToReference({x * sx, y * sy});
+        return life.WindowToReference({x * sx, y * sy});
     };
 
     auto toWindow = [&](Vector2 reference) {
-        const Vector2 p = PanelManager::Instance().Scaler().ReferenceToWindow(reference);
+        const Vector2 p = life.ReferenceToWindow(reference);
         const float sx = renderer.Output().Width() / static_cast<float>(std::max(1, window.Width()));
         const float sy = renderer.Output().Height() / static_cast<float>(std::max(1, window.Height()));
         return Vector2{p.x / sx, p.y / sy};

@@ -28,7 +28,7 @@ void SponsorStrip::Paint(const DesktopPlugin& plugin, WorldCanvas& canvas, float
     const DesktopPlugin::StripRect button = plugin.BannerRemoveButton(width, height);
     const auto band = Corners(strip);
     canvas.Polygon(band, kBand);
-    // The edge towards the game, so the strip reads as lying over it.
+    // The edge towards the game, where the band ends.
     const float edgeY = plugin.BannerAtTop() ? strip.y + strip.height : strip.y;
     canvas.Line({strip.x, edgeY}, {strip.x + strip.width, edgeY}, std::max(2.0f, strip.height * 0.04f), kEdge);
 

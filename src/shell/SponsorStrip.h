@@ -1,6 +1,7 @@
 #pragma once
-// The desktop plugin's banner as the player sees it: a sponsor strip drawn over the game on
-// the edge the banner asked for, with the button that buys the removal of ads.
+// The desktop plugin's banner as the player sees it: a sponsor strip in its own band on
+// the edge the banner asked for (the game has the rest of the window), with the button that
+// buys the removal of ads.
 class DesktopPlugin;
 class WorldCanvas;
 

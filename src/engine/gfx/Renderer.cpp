@@ -171,10 +171,31 @@ void Renderer::SyncOutputSize() {
 
 void Renderer::BeginFrame(Rgba clear) {
     SyncOutputSize();
+    ResetViewport();
     m_impl->clips.clear();
     SDL_RenderSetClipRect(m_impl->renderer, nullptr);
     m_drawCalls = 0;
     Clear(clear);
+}
+
+void Renderer::SetViewport(int x, int y, int width, int height) {
+    SDL_Rect whole{0, 0, m_width, m_height};
+    SDL_Rect wanted{x, y, std::max(0, width), std::max(0, height)}, area{};
+    if (!SDL_IntersectRect(&whole, &wanted, &area)) area = {0, 0, 0, 0};
+    // SDL takes an empty viewport for the whole output; one pixel outside it draws nothing.
+    const SDL_Rect sdlArea = area.w > 0 && area.h > 0 ? area : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetViewport(m_impl->renderer, &sdlArea);
+    m_inViewport = true;
+    m_viewWidth = area.w;
+    m_viewHeight = area.h;
+    ApplyClip();
+}
+
+void Renderer::ResetViewport() {
+    if (!m_inViewport) return;
+    SDL_RenderSetViewport(m_impl->renderer, nullptr);
+    m_inViewport = false;
+    ApplyClip();
 }
 
 void Renderer::Clear(Rgba c) {
@@ -194,18 +215,18 @@ void Renderer::FillRect(RectF rect, Rgba c) {
 
 void Renderer::DrawCachedLayer(std::uint64_t key, const std::function<void()>& paint) {
     Impl& im = *m_impl;
-    if (im.layer && (im.layerWidth != m_width || im.layerHeight != m_height)) {
+    if (im.layer && (im.layerWidth != Width() || im.layerHeight != Height())) {
         SDL_DestroyTexture(im.layer);
         im.layer = nullptr;
     }
     if (!im.layer && !im.layerUnavailable) {
-        im.layer = SDL_CreateTexture(im.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_width, m_height);
+        im.layer = SDL_CreateTexture(im.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width(), Height());
         if (!im.layer) {
             Debuger::LogWarning(std::string("renderer: no cached layer (") + SDL_GetError() + "), painting every frame");
             im.layerUnavailable = true;
         }
-        im.layerWidth = m_width;
-        im.layerHeight = m_height;
+        im.layerWidth = Width();
+        im.layerHeight = Height();
         im.layerPainted = false;
     }
     if (!im.layer) {

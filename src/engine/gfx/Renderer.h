@@ -35,9 +35,16 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool IsHeadless() const;
-    // Output size in pixels (a high-DPI window has more pixels than points).
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    // Output size in pixels (a high-DPI window has more pixels than points); inside a
+    // viewport, the viewport's size.
+    int Width() const { return m_inViewport ? m_viewWidth : m_width; }
+    int Height() const { return m_inViewport ? m_viewHeight : m_height; }
+
+    // Later drawing goes into that part of the output (whole pixels, clipped to it), its top
+    // left as 0,0 and its size as Width() and Height(), until ResetViewport or the next
+    // frame: so a game keeps to its part of the window while a strip holds a band of it.
+    void SetViewport(int x, int y, int width, int height);
+    void ResetViewport();
 
     // Start of a frame: picks up a resized window, clears and resets the counters.
     void BeginFrame(Rgba clear);
@@ -98,6 +105,9 @@ private:
     std::unique_ptr<TextRenderer> m_text;
     int m_width = 0;
     int m_height = 0;
+    bool m_inViewport = false;
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
     int m_drawCalls = 0;
     int m_layerRepaints = 0;
     int m_picturePaints = 0;

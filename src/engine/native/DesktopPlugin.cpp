@@ -71,7 +71,7 @@ void DesktopPlugin::CallActionVoid(int action, const std::string& param) {
             break;
         case kShare: Debuger::Log("plugin: share " + param); break;
         case kShowBanner: ShowBanner(param); break;
-        case kHideBanner: m_bannerVisible = false; break;
+        case kHideBanner: SetBanner(false, m_bannerAtTop); break;
         case kRemoveBanner: RemoveBanner(); break;
         case kQuit:
             if (m_quitDialog) {
@@ -170,12 +170,18 @@ void DesktopPlugin::ShowBanner(const std::string& banner) {
         Debuger::LogWarning("plugin: banner row " + std::to_string(y) + " is not offered; top (-1) or bottom (-2)");
         return;
     }
-    m_bannerAtTop = y == -1;
-    m_bannerVisible = true;
+    SetBanner(true, y == -1);
+}
+
+void DesktopPlugin::SetBanner(bool visible, bool atTop) {
+    const bool changed = visible != m_bannerVisible || (visible && atTop != m_bannerAtTop);
+    m_bannerVisible = visible;
+    m_bannerAtTop = atTop;
+    if (changed && m_bannerChanged) m_bannerChanged();
 }
 
 void DesktopPlugin::RemoveBanner() {
-    m_bannerVisible = false;
+    SetBanner(false, m_bannerAtTop);
     if (m_bannerRemoved) return;
     m_bannerRemoved = true;
     m_store.SetInt(kBannerRemovedKey, 1);

@@ -2,7 +2,8 @@
 // The desktop stand-in for the phone plugin. Rewarded videos are a sponsor break: in the
 // window the shell shows a countdown the player may close early; headless, the console's
 // `ads` command decides the outcome. The banner is a sponsor strip across the bottom or the
-// top of the screen, drawn over the game by the shell and taking the touches that land on it;
+// top of the screen, drawn by the shell in a band of its own beside the game and taking the
+// touches that land on it;
 // its button buys the removal of ads, which takes the strip away for good. Purchases go to a
 // stand-in store (DesktopBilling) whose outcome the console's `purchase` command sets.
 // Network state, device facts, the channel, message boxes and the quit dialog are answered
@@ -59,6 +60,9 @@ public:
     void SetQuitDialogHook(QuitDialog hook) { m_quitDialog = std::move(hook); }
     using MessageBox = std::function<void(const std::string& title, const std::string& message)>;
     void SetMessageBoxHook(MessageBox hook) { m_messageBox = std::move(hook); }
+    // Called right after the banner shows, hides or changes its edge: the shell gives the
+    // game the rest of the window at once.
+    void SetBannerChangeHook(std::function<void()> hook) { m_bannerChanged = std::move(hook); }
 
     const std::string& DeviceId() const { return m_deviceId; }
     bool BannerVisible() const { return m_bannerVisible; }
@@ -88,8 +92,8 @@ public:
     static constexpr const char* kBannerRemovedKey = "DesktopBannerRemoved";
     static constexpr const char* kRemoveAdsPurchaseKey = "DesktopRemoveAdsPurchased";
     // The strip's height as a share of a portrait screen's width: a phone's automatic banner
-    // is 50 points on a screen some 400 points wide; a little slimmer here, so that the main
-    // screen's buttons above it stay clear.
+    // is 50 points on a screen some 400 points wide; a little slimmer here, as the game gives
+    // up that much of its height while the strip shows.
     static constexpr float kStripHeightShare = 0.09f;
     // Each ad that starts is reported as an impression (action 56 to "TrackPelmoAdEvent").
     static constexpr const char* kImpressionEvent = "ad_impression";
@@ -101,6 +105,7 @@ private:
     void ShowInterstitial();
     void ShowBanner(const std::string& banner);
     void RemoveBanner();
+    void SetBanner(bool visible, bool atTop);
     void ReportImpression(const std::string& adType, const std::string& adUnit);
     void Answer(int tag, const std::string& value, int action);
     static std::string NewUuid();
@@ -119,5 +124,6 @@ private:
     SponsorBreak m_sponsorBreak;
     QuitDialog m_quitDialog;
     MessageBox m_messageBox;
+    std::function<void()> m_bannerChanged;
     DesktopBilling m_billing;
 };
