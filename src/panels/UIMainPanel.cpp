@@ -33,7 +33,7 @@ constexpr float kSkillStep = kButtonHeight + 24.0f;
 // Label sizes at which the longest label of each group fits its strip in either language,
 // so no label is shrunk and the labels of a group read alike.
 constexpr float kLabelFont = 37.0f;
-constexpr float kSkillLabelFont = 27.0f;
+constexpr float kSkillLabelFont = 26.0f;
 
 float GlobalValue(const char* key) {
     const GlobalTemplate* row = GlobalTemplate::Tem(key);
