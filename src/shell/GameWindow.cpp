@@ -6,6 +6,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Window.h"
 #include "engine/gfx/WindowEvents.h"
+#include "engine/gfx/WindowPlacement.h"
 #include "engine/native/DesktopPlugin.h"
 #include "engine/ui/PanelManager.h"
 #include "shell/EscapeKey.h"
@@ -46,11 +47,28 @@ std::string ScreenshotPath(const std::string& dataDir) {
     return path;
 }
 
+std::string PlacementPath(const std::string& dataDir) {
+    return (std::filesystem::path(dataDir) / WindowPlacement::kFileName).string();
+}
+
+// The window comes back next time as the player left it.
+void KeepPlacement(const Window& window, const std::string& dataDir) {
+    const WindowPlacement placement = window.Placement();
+    std::string error;
+    if (WindowPlacement::Write(PlacementPath(dataDir), placement, &error)) {
+        Debuger::Log("window: size and place kept (" + std::to_string(placement.windowed.w) + "x" +
+                     std::to_string(placement.windowed.h) + (placement.fullscreen ? ", fullscreen)" : ")"));
+    } else {
+        Debuger::LogWarning("window: its size and place cannot be kept: " + error);
+    }
+}
+
 }  // namespace
 
 int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
     Window window;
-    if (!window.Open("Pawlor")) {
+    std::string placementWarning;
+    if (!window.Open("Pawlor", WindowPlacement::Read(PlacementPath(settings.DataDir()), &placementWarning))) {
         std::fprintf(stderr, "pawlor: no display to open a window on (%s); run `pawlor --headless` instead\n",
                      window.Error().c_str());
         return 1;
@@ -74,6 +92,9 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
         MessageBox::Show(&window, "Pawlor", error);
         return 1;
     }
+    // Now that the log has its file.
+    if (!placementWarning.empty()) Debuger::LogWarning(placementWarning);
+    Debuger::Log(window.Opening());
     life.render = [&renderer] { renderer.DrawFrame(); renderer.Output().Present(); };
     // The quit question is a panel of the game's own: a system message box may be missing
     // (then Esc would silently do nothing) and would stop the game while it waits.
@@ -112,12 +133,14 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
     WindowScript::Hooks scriptHooks;
     scriptHooks.toWindow = toWindow;
     scriptHooks.resize = [&window](int w, int h) { window.SetSize(w, h); };
+    scriptHooks.move = [&window](int x, int y) { window.SetPosition(x, y); };
     scriptHooks.setShown = [&window](bool shown) { window.SetShown(shown); };
     scriptHooks.screenshot = [&renderer](const std::string& file, std::string* err) {
         int w = 0, h = 0;
         return renderer.Screenshot(file, &w, &h, err);
     };
     scriptHooks.quit = [&life] { life.RequestQuit(); };
+    scriptHooks.fullscreen = [&window] { return window.IsFullscreen(); };
     if (script) Debuger::Log("input script: " + std::to_string(script->StepCount()) + " steps");
 
     double last = WindowEvents::Seconds();
@@ -151,6 +174,7 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
                     if (e.key == WindowEvent::KeyCode::M && KymSound2D::Instance()) {
                         KymSound2D::Instance()->SetMute(!KymSound2D::Instance()->Mute());
                     }
+                    if (e.key == WindowEvent::KeyCode::F11) window.SetFullscreen(!window.IsFullscreen());
                     if (e.key == WindowEvent::KeyCode::F12) {
                         int w = 0, h = 0;
                         const std::string file = ScreenshotPath(settings.DataDir());
@@ -192,6 +216,7 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
         const double spare = kFrameSeconds - (WindowEvents::Seconds() - now);
         if (spare > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(spare));
     }
+    KeepPlacement(window, settings.DataDir());
     life.Quit();
     if (script && !script->Finished()) Debuger::LogWarning("input script: the window closed before the script's end");
     if (script && script->Failures() > 0) {

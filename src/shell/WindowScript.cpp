@@ -28,6 +28,7 @@ std::optional<double> Number(const std::string& text) {
 
 std::optional<WindowEvent::KeyCode> KeyNamed(const std::string& name) {
     if (name == "esc" || name == "escape") return WindowEvent::KeyCode::Escape;
+    if (name == "f11") return WindowEvent::KeyCode::F11;
     if (name == "f12") return WindowEvent::KeyCode::F12;
     if (name == "m") return WindowEvent::KeyCode::M;
     return std::nullopt;
@@ -62,12 +63,19 @@ std::string CheckArgs(const std::string& verb, const std::vector<std::string>& a
         if (e.empty() && std::fabs(*Number(args[2])) > 100) e = "wheel turns at most 100 steps at once";
         return e;
     }
-    if (verb == "key") return args.size() == 1 && KeyNamed(args[0]) ? "" : "usage: key esc|f12|m";
+    if (verb == "key") return args.size() == 1 && KeyNamed(args[0]) ? "" : "usage: key esc|f11|f12|m";
     if (verb == "resize") {
         std::string e = numbers(2, "resize W H");
         if (e.empty() && (*Number(args[0]) < 1 || *Number(args[1]) < 1 || *Number(args[0]) > 16384 ||
                           *Number(args[1]) > 16384)) {
             e = "resize takes sizes from 1 to 16384 points";
+        }
+        return e;
+    }
+    if (verb == "move") {
+        std::string e = numbers(2, "move X Y");
+        if (e.empty() && (std::fabs(*Number(args[0])) > 100000 || std::fabs(*Number(args[1])) > 100000)) {
+            e = "move takes places from -100000 to 100000 points";
         }
         return e;
     }
@@ -78,7 +86,8 @@ std::string CheckArgs(const std::string& verb, const std::vector<std::string>& a
     if (verb == "expect") {
         if (args.size() == 2 && (args[0] == "open" || args[0] == "closed")) return {};
         if (args.size() == 1 && (args[0] == "muted" || args[0] == "unmuted")) return {};
-        return "usage: expect open|closed PANEL | expect muted|unmuted";
+        if (args.size() == 1 && (args[0] == "fullscreen" || args[0] == "windowed")) return {};
+        return "usage: expect open|closed PANEL | expect muted|unmuted | expect fullscreen|windowed";
     }
     if (verb == "quit") return args.empty() ? "" : "usage: quit";
     return "unknown step '" + verb + "'";
@@ -247,6 +256,10 @@ bool WindowScript::Play(const Step& step, double now, const Hooks& hooks, bool* 
         hooks.resize(static_cast<int>(*Number(step.args[0])), static_cast<int>(*Number(step.args[1])));
         return true;
     }
+    if (verb == "move") {
+        hooks.move(static_cast<int>(*Number(step.args[0])), static_cast<int>(*Number(step.args[1])));
+        return true;
+    }
     if (verb == "screenshot") {
         std::string error;
         if (hooks.screenshot(step.rest, &error)) Debuger::Log("input script: screenshot saved: " + step.rest);
@@ -258,6 +271,9 @@ bool WindowScript::Play(const Step& step, double now, const Hooks& hooks, bool* 
         if (what == "open" || what == "closed") {
             const bool showing = PanelShowing(step.args[1]);
             if (showing != (what == "open")) Fail(step, step.args[1] + (showing ? " is showing" : " is not showing"));
+        } else if (what == "fullscreen" || what == "windowed") {
+            const bool full = hooks.fullscreen && hooks.fullscreen();
+            if (full != (what == "fullscreen")) Fail(step, full ? "the window is fullscreen" : "the window is not fullscreen");
         } else {
             const bool muted = KymSound2D::Instance() && KymSound2D::Instance()->Mute();
             if (muted != (what == "muted")) Fail(step, muted ? "the sound is muted" : "the sound is not muted");

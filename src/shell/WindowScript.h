@@ -9,14 +9,16 @@
 //   click X Y | click PATH   press and release at a point or the centre of a visible control
 //   drag X1 Y1 X2 Y2 S       press, move over S seconds, release
 //   wheel X Y N              turn the wheel N steps over a point (positive away from the user)
-//   key esc|f12|m            press and release a key
+//   key esc|f11|f12|m        press and release a key
 //   minimise | restore       the window system's report of the player minimising the window
 //                            and restoring it (the application's pause and resume)
 //   hide | show              hide the window and show it again
 //   resize W H               ask for a window of W x H points
+//   move X Y                 put the window's top left at X, Y on the desktop (points)
 //   screenshot FILE          save the current frame as PNG
 //   expect open|closed PANEL check whether a panel is showing
 //   expect muted|unmuted     check the master mute
+//   expect fullscreen|windowed  check whether the window is fullscreen
 //   quit                     close the window as the player would
 // Blank lines and lines starting with '#' are skipped. A line that cannot be read stops the
 // load; a step that fails at run time (no such control, a failed check) is logged as an
@@ -34,9 +36,11 @@ public:
     struct Hooks {
         std::function<Vector2(Vector2 reference)> toWindow;  // reference pixel -> window point
         std::function<void(int width, int height)> resize;
+        std::function<void(int x, int y)> move;
         std::function<void(bool shown)> setShown;
         std::function<bool(const std::string& file, std::string* error)> screenshot;
         std::function<void()> quit;
+        std::function<bool()> fullscreen;  // whether the window is fullscreen now
     };
 
     // The script in `file`, or nothing with `error` naming the line that cannot be read.

@@ -101,6 +101,8 @@ EOF
   done
   # The same screens at two sizes of the same aspect, and letterboxed.
   cat <<EOF
+resize 540 960
+wait 1.2
 screenshot $shots/main_540.png
 click UIMainPanel/BtnGrowUp
 wait 0.8

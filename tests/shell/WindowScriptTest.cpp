@@ -15,6 +15,7 @@ std::optional<WindowScript> Parse(const std::string& text, std::string* error) {
 
 struct Recorder {
     std::vector<std::string> calls;
+    bool fullscreen = false;
     WindowScript::Hooks Hooks() {
         WindowScript::Hooks h;
         h.toWindow = [this](Vector2 p) {
@@ -32,6 +33,8 @@ struct Recorder {
         };
         h.setShown = [this](bool shown) { calls.push_back(shown ? "show" : "hide"); };
         h.quit = [this] { calls.push_back("quit"); };
+        h.move = [this](int x, int y) { calls.push_back("move " + std::to_string(x) + "," + std::to_string(y)); };
+        h.fullscreen = [this] { return fullscreen; };
         return h;
     }
 };
@@ -50,10 +53,13 @@ TEST(WindowScript, LinesThatCannotBePlayedAreRefusedWithTheirLineNumber) {
         {"drag 1 2 3 4", "line 1: usage: drag X1 Y1 X2 Y2 S"},
         {"drag 1 2 3 4 nan", "line 1: not a number: nan"},
         {"wheel 1 2 1e9", "line 1: wheel turns at most 100 steps at once"},
-        {"key space", "line 1: usage: key esc|f12|m"},
+        {"key space", "line 1: usage: key esc|f11|f12|m"},
+        {"move 10", "line 1: usage: move X Y"},
+        {"move 10 -200000", "line 1: move takes places from -100000 to 100000 points"},
+        {"expect fullscreen now", "line 1: usage: expect open|closed PANEL | expect muted|unmuted | expect fullscreen|windowed"},
         {"resize 0 960", "line 1: resize takes sizes from 1 to 16384 points"},
         {"screenshot", "line 1: usage: screenshot FILE"},
-        {"expect open", "line 1: usage: expect open|closed PANEL | expect muted|unmuted"},
+        {"expect open", "line 1: usage: expect open|closed PANEL | expect muted|unmuted | expect fullscreen|windowed"},
         {"quit now", "line 1: usage: quit"},
         {"minimise 3", "line 1: usage: minimise"},
         {"show window", "line 1: usage: show"},
@@ -73,10 +79,10 @@ TEST(WindowScript, LinesThatCannotBePlayedAreRefusedWithTheirLineNumber) {
     EXPECT_FALSE(fine) << "key names are lower case";
     const auto ok = Parse(
         "wait 0.5\nclick 768 1363\nclick UIGrowUpPanel/Bottom/Div (1)/Carrier_BtnUp\nkey esc\nminimise\nrestore\nhide\n"
-        "show\nquit",
+        "show\nkey f11\nmove -20 40\nexpect fullscreen\nexpect windowed\nquit",
         &error);
     ASSERT_TRUE(ok) << error;
-    EXPECT_EQ(ok->StepCount(), 9u);
+    EXPECT_EQ(ok->StepCount(), 13u);
 }
 
 TEST(WindowScript, StepsPlayInTimeAndFailuresAreCountedWithoutStoppingTheSession) {
@@ -114,6 +120,19 @@ TEST(WindowScript, StepsPlayInTimeAndFailuresAreCountedWithoutStoppingTheSession
     EXPECT_EQ(r.calls.back(), "quit");
     EXPECT_TRUE(script->Finished());
     EXPECT_TRUE(log.Contains("input script: finished, 2 failed step(s)"));
+}
+
+TEST(WindowScript, MovesTheWindowAndChecksItsFullscreen) {
+    std::string error;
+    auto script = Parse("move -20 40\nexpect windowed\nexpect fullscreen\n", &error);
+    ASSERT_TRUE(script) << error;
+    Recorder r;
+    LogCapture log;
+    script->Run(0.0, r.Hooks());
+    EXPECT_EQ(r.calls, std::vector<std::string>{"move -20,40"});
+    EXPECT_TRUE(script->Finished());
+    EXPECT_EQ(script->Failures(), 1);
+    EXPECT_TRUE(log.Contains("input script: line 3: the window is not fullscreen"));
 }
 
 TEST(WindowScript, AMissingFileIsAClearError) {

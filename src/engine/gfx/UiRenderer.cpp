@@ -3,6 +3,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/SpriteCache.h"
 #include "engine/gfx/SpriteFactory.h"
+#include "engine/gfx/SpriteName.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiRawImage.h"
@@ -66,6 +67,16 @@ RectF PartOf(RectF r, const FillSpec& f) {
     return r;
 }
 
+// What a full-screen picture leaves to be seen of the shop (beside the canvas, through its
+// corners): dimmed, as behind a panel's mask.
+constexpr UiColor kBehindPictureShade{0.05f, 0.04f, 0.08f, 0.6f};
+
+// A flat colour, not a picture: it can stretch to any shape of window.
+bool IsFlat(const UiImage& image) {
+    return !image.Sprite().texture && image.Type() != UiImage::ImageType::Filled &&
+           (image.SpriteName().empty() || SpriteName::Classify(image.SpriteName()).family == SpriteFamily::Blank);
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -94,20 +105,29 @@ void UiRenderer::Draw(const UiNode& canvas, const UiCanvasScaler& scaler) {
     m_scaler.SetWindowSize(static_cast<float>(std::max(1, m_renderer.Width())), static_cast<float>(std::max(1, m_renderer.Height())));
     m_scale = m_scaler.Scale();
     const UiRect c = m_scaler.CanvasInWindow();
-    m_renderer.PushClip({c.x, c.y, c.width, c.height});
-    DrawNode(canvas, 1.0f);
-    m_renderer.PopClip();
+    m_canvasClip = {c.x, c.y, c.width, c.height};
+    DrawNode(canvas, 1.0f, false);
 }
 
-void UiRenderer::DrawNode(const UiNode& node, float alpha) {
+void UiRenderer::DrawNode(const UiNode& node, float alpha, bool inCanvasClip) {
     if (!node.ActiveSelf()) return;
     alpha *= std::clamp(node.Alpha(), 0.0f, 1.0f);
     if (alpha <= 0.0f) return;
+    // Screen covers (the dim masks behind panels) reach the window's edges; everything else
+    // stays on the canvas, off the letterbox bars. Covers only ever sit on covers.
+    const bool cover = !inCanvasClip && node.FillsRoot();
+    const bool clipsToCanvas = !inCanvasClip && !cover;
+    if (clipsToCanvas) m_renderer.PushClip(m_canvasClip);
     const RectF rect = ToOutput(node.Rect());
+    const RectF screen{0.0f, 0.0f, static_cast<float>(m_renderer.Width()), static_cast<float>(m_renderer.Height())};
     bool drew = false;
     for (const auto& component : node.Components()) {
         if (const auto* image = dynamic_cast<const UiImage*>(component.get())) {
-            DrawImage(*image, node, rect, alpha);
+            const bool flat = IsFlat(*image);
+            // A picture cannot take every shape of window: it stays on the canvas over a shade
+            // of the whole window, for it hides the shop as a mask does.
+            if (cover && !flat) ShadeWindow(alpha * std::clamp(image->Color().a, 0.0f, 1.0f));
+            DrawImage(*image, node, cover && flat ? screen : rect, alpha);
             drew = true;
         } else if (const auto* raw = dynamic_cast<const UiRawImage*>(component.get())) {
             DrawRawImage(*raw, rect, alpha);
@@ -123,8 +143,15 @@ void UiRenderer::DrawNode(const UiNode& node, float alpha) {
     m_nodesDrawn += drew ? 1 : 0;
     const bool clips = node.GetComponent<UiScrollRect>() != nullptr || node.GetComponent<UiRectMask>() != nullptr;
     if (clips) m_renderer.PushClip(rect);
-    for (const auto& child : node.Children()) DrawNode(*child, alpha);
+    for (const auto& child : node.Children()) DrawNode(*child, alpha, inCanvasClip || clipsToCanvas);
     if (clips) m_renderer.PopClip();
+    if (clipsToCanvas) m_renderer.PopClip();
+}
+
+void UiRenderer::ShadeWindow(float alpha) {
+    const Rgba shade = ToRgba(kBehindPictureShade, alpha);
+    if (shade.a == 0) return;
+    m_renderer.FillRect({0.0f, 0.0f, static_cast<float>(m_renderer.Width()), static_cast<float>(m_renderer.Height())}, shade);
 }
 
 void UiRenderer::DrawImage(const UiImage& image, const UiNode& node, RectF rect, float alpha) {

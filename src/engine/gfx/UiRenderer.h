@@ -2,8 +2,10 @@
 // Draws the UI tree: every active node back to front in tree order (the panel manager's
 // canvas holds its layers back to front), images with their sprite, tint, alpha and fill,
 // then texts, scaled from reference pixels to the output with the canvas scaler's
-// letterboxing. Scroll viewports and rect masks clip their content; a touch mask is drawn
-// around its hole. Pictures from memory (raw images, video-frame sprites) are uploaded as
+// letterboxing. A screen cover's flat colour (UiNode::FillsRoot: the dim mask behind a
+// panel) fills the whole window, bars included; a cover's picture stays on the canvas over a
+// shade of the whole window; all else is clipped to the canvas. Scroll viewports and rect masks clip
+// their content; a touch mask is drawn around its hole. Pictures from memory (raw images, video-frame sprites) are uploaded as
 // textures when they change and dropped once nothing shows them.
 #include "engine/gfx/GfxTypes.h"
 #include "engine/gfx/TextRenderer.h"
@@ -43,8 +45,10 @@ public:
     static TextStyle StyleFor(const UiText& text, float scale);
 
 private:
-    void DrawNode(const UiNode& node, float alpha);
+    void DrawNode(const UiNode& node, float alpha, bool inCanvasClip);
     void DrawImage(const UiImage& image, const UiNode& node, RectF rect, float alpha);
+    // Dims the whole window (under a full-screen picture).
+    void ShadeWindow(float alpha);
     void DrawText(const UiText& text, RectF rect, float alpha);
     void DrawRawImage(const UiRawImage& image, RectF rect, float alpha);
     // A picture from memory (a video frame) as a texture, uploaded again only after it changed.
@@ -54,6 +58,7 @@ private:
     Renderer& m_renderer;
     UiCanvasScaler m_scaler;
     float m_scale = 1.0f;
+    RectF m_canvasClip;
     int m_nodesDrawn = 0;
     bool m_measurerInstalled = false;
     struct UploadedPicture {

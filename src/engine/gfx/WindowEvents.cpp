@@ -43,6 +43,7 @@ std::vector<WindowEvent> WindowEvents::Poll() {
             case SDL_KEYUP:
                 w.kind = WindowEvent::Kind::Key;
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) w.key = WindowEvent::KeyCode::Escape;
+                else if (e.key.keysym.sym == SDLK_F11) w.key = WindowEvent::KeyCode::F11;
                 else if (e.key.keysym.sym == SDLK_F12) w.key = WindowEvent::KeyCode::F12;
                 else if (e.key.keysym.sym == SDLK_m) w.key = WindowEvent::KeyCode::M;
                 else continue;
@@ -138,6 +139,7 @@ void WindowEvents::PushKey(WindowEvent::KeyCode key) {
     SDL_Keycode sym = SDLK_UNKNOWN;
     switch (key) {
         case WindowEvent::KeyCode::Escape: sym = SDLK_ESCAPE; break;
+        case WindowEvent::KeyCode::F11: sym = SDLK_F11; break;
         case WindowEvent::KeyCode::F12: sym = SDLK_F12; break;
         case WindowEvent::KeyCode::M: sym = SDLK_m; break;
         case WindowEvent::KeyCode::Other: return;

@@ -8,7 +8,7 @@
 struct WindowEvent {
     enum class Kind { Quit, PointerDown, PointerMove, PointerUp, Wheel, Key, Resized, FocusGained, FocusLost,
                       Background, Foreground };
-    enum class KeyCode { Other, Escape, F12, M };
+    enum class KeyCode { Other, Escape, F11, F12, M };
     Kind kind = Kind::Quit;
     float x = 0;  // window points
     float y = 0;

@@ -31,7 +31,8 @@ bool IsHitHere(const UiNode& node, Vector2 point) {
             break;
         }
     }
-    return target && node.Rect().Contains(point) && PassesFilters(node, point);
+    // A screen cover also takes the touches beside the letterboxed canvas, as it is drawn there.
+    return target && (node.FillsRoot() || node.Rect().Contains(point)) && PassesFilters(node, point);
 }
 
 // Front to back: later children over earlier ones, children over their parent.

@@ -4,7 +4,8 @@
 // Hit-testing walks the tree front to back (later siblings and children over earlier
 // ones and their parents; the panel manager puts layers in that order) and returns the
 // first graphic that is a raycast target, active in the hierarchy, contains the point
-// and is accepted by every raycast filter on it and its ancestors (UiTouchMask).
+// and is accepted by every raycast filter on it and its ancestors (UiTouchMask). A screen
+// cover (UiNode::FillsRoot) contains every point, those beside the canvas included.
 //
 // A touch: Press picks the receiver under the finger; the click handler is the nearest
 // button, toggle or input field at or above the hit graphic, the drag handler the nearest

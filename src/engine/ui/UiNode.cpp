@@ -310,6 +310,17 @@ UiRect UiNode::Rect() const {
     return rect;
 }
 
+bool UiNode::FillsRoot() const {
+    for (const UiNode* n = this; n->m_parent != nullptr; n = n->m_parent) {
+        const UiLayout& l = n->m_layout;
+        if (l.anchorMin != Vector2{0, 0} || l.anchorMax != Vector2{1, 1} || l.anchoredPosition != Vector2{0, 0} ||
+            l.sizeDelta != Vector2{0, 0} || l.localScale != Vector2{1, 1}) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Vector2 UiNode::LocalPosition() const { return PivotInParent(); }
 
 void UiNode::SetLocalPosition(Vector2 local) { m_layout.anchoredPosition = m_layout.anchoredPosition + (local - PivotInParent()); }

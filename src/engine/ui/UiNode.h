@@ -106,6 +106,11 @@ public:
 
     // The node's rectangle in reference pixels, scales of its ancestors and itself applied.
     UiRect Rect() const;
+    // Laid out as its parent's whole rectangle, and the parent so on up to the tree's root
+    // (no offset, margin or scale on the way): a screen cover, like the dim mask behind a
+    // panel. The canvas sits letterboxed in the window; a cover reaches the window's edges
+    // beyond it, for drawing and for touches, so a wide window shows no bright shop beside it.
+    bool FillsRoot() const;
     // Size in the node's own (unscaled) units.
     Vector2 LocalSize() const;
     // The pivot point in reference pixels, and the product of all scales down to this node.

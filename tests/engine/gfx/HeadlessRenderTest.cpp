@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -295,6 +296,10 @@ TEST(UiRendering, LetterboxMaskScrollClipAlphaAndMeasuring) {
     UiNode* content = view->CreateChild("Content");
     content->SetTopLeftRect(0, 0, 600, 1100);
     content->AddComponent<UiImage>()->SetColor({0, 0, 1, 1});
+    // Hanging past the canvas's left edge, over the bar.
+    UiNode* stray = canvas->CreateChild("Stray");
+    stray->SetTopLeftRect(-300, 2000, 500, 200);
+    stray->AddComponent<UiImage>()->SetColor({1, 0, 0, 1});
     // Faded away entirely.
     UiNode* faded = canvas->CreateChild("Faded");
     faded->SetTopLeftRect(900, 2300, 400, 300);
@@ -308,9 +313,11 @@ TEST(UiRendering, LetterboxMaskScrollClipAlphaAndMeasuring) {
     const float k = scaler.Scale();
     auto at = [&](float rx, float ry) { return f.At(static_cast<int>(c.x + rx * k), static_cast<int>(c.y + ry * k)); };
 
-    EXPECT_EQ(f.At(20, 480), kBackground);                 // letterbox bar stays clear
     EXPECT_EQ(at(750, 750), kBackground);                  // the hole shows what lies below
     EXPECT_NE(at(300, 300), kBackground);                  // the mask darkens elsewhere
+    EXPECT_EQ(f.At(20, 480), at(300, 300));                // and over the letterbox bar too
+    EXPECT_EQ(at(100, 2100), (Rgba{255, 0, 0, 255}));      // a node past the canvas's edge shows on it
+    EXPECT_EQ(at(-100, 2100), at(300, 300));               // but not on the bar
     EXPECT_GT(at(300, 1700).b, 200);                       // content inside the viewport
     EXPECT_LT(at(300, 2100).b, 100);                       // content below the viewport is clipped
     EXPECT_EQ(at(1100, 2450), f.At(static_cast<int>(c.x + 300 * k), static_cast<int>(c.y + 300 * k)));  // faded node invisible
@@ -321,6 +328,67 @@ TEST(UiRendering, LetterboxMaskScrollClipAlphaAndMeasuring) {
     text->SetFontSize(40);
     text->SetText("升级");
     EXPECT_NEAR(text->PreferredWidth(), renderer->Text().MeasureWidth("升级", 40, false), 0.01f);
+}
+
+TEST(UiRendering, ScreenCoversReachTheWindowsEdgesAtAnyShape) {
+    unsetenv("DISPLAY");
+    constexpr Rgba kShop{240, 240, 240, 255};  // bright, so dimming shows
+    const struct {
+        int width, height;
+        int barX, barY;  // a pixel of a letterbox bar
+    } shapes[] = {{1200, 700, 20, 350}, {540, 1300, 270, 20}, {540, 960, -1, -1}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        std::string error;
+        auto renderer = Renderer::CreateHeadless(shape.width, shape.height, error);
+        ASSERT_NE(renderer, nullptr) << error;
+        PanelManager manager;
+        manager.Scaler().SetWindowSize(static_cast<float>(shape.width), static_cast<float>(shape.height));
+        manager.Scaler().SetMatch(UiCanvasScaler::MatchForAspect(static_cast<float>(shape.width), static_cast<float>(shape.height)));
+        const UiRect c = manager.Scaler().CanvasInWindow();
+        const int midX = static_cast<int>(c.x + c.width / 2), midY = static_cast<int>(c.y + c.height / 2);
+        auto draw = [&](const std::function<void(UiNode&)>& build) {
+            manager.Register("UIPanel", [] { return std::make_unique<UIPanel>(); }, build);
+            manager.Open("UIPanel");
+            renderer->BeginFrame(kShop);
+            UiRenderer ui(*renderer);
+            ui.Draw(manager.Canvas(), manager.Scaler());
+            manager.Close("UIPanel");
+            manager.Update();
+            return renderer->ReadPixels();
+        };
+        // A dim mask, stretched down from the panel's root, as panels build theirs.
+        const PixelImage masked = draw([](UiNode& root) {
+            UiNode* mask = root.CreateChild("Mask");
+            mask->StretchToParent();
+            auto* image = mask->AddComponent<UiImage>();
+            image->SetSpriteName("white");
+            image->SetColor({0.05f, 0.04f, 0.08f, 0.6f});
+        });
+        const Rgba dim = masked.At(midX, midY);
+        EXPECT_LT(dim.r, 120);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{shape.width - 1, shape.height - 1}}) {
+            EXPECT_EQ(masked.At(x, y), dim) << "window corner " << x << "," << y;
+        }
+        // A full-screen picture keeps to the canvas, over a shade of the window.
+        const PixelImage picture = draw([](UiNode& root) {
+            UiNode* bg = root.CreateChild("Bg");
+            bg->StretchToParent();
+            bg->AddComponent<UiImage>()->SetSpriteName("bg_panel_yellow");
+        });
+        if (shape.barX >= 0) {
+            EXPECT_EQ(picture.At(shape.barX, shape.barY), dim) << "the bar beside the picture is dimmed";
+            EXPECT_NE(picture.At(midX, midY), dim) << "the picture is drawn on the canvas";
+        }
+        // A panel-sized box that is not stretched (an offset, a margin) is no cover.
+        const PixelImage boxed = draw([](UiNode& root) {
+            UiNode* card = root.CreateChild("Card");
+            card->StretchToParent(10.0f);
+            card->AddComponent<UiImage>()->SetColor({0, 0, 1, 1});
+        });
+        if (shape.barX >= 0) EXPECT_EQ(boxed.At(shape.barX, shape.barY), kShop);
+        EXPECT_EQ(boxed.At(midX, midY), (Rgba{0, 0, 255, 255}));
+    }
 }
 
 TEST(Fonts, AMissingFamilyFallsBackToAnInstalledFontAndSaysSo) {

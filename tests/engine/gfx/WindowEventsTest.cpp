@@ -15,11 +15,12 @@ TEST(WindowEvents, QueuedInputComesBackAsThePlayersWould) {
     WindowEvents::PushPointer(WindowEvent::Kind::PointerUp, 50, 60);
     WindowEvents::PushWheel(70, 80, -3);
     WindowEvents::PushKey(WindowEvent::KeyCode::Escape);
+    WindowEvents::PushKey(WindowEvent::KeyCode::F11);
     WindowEvents::PushKey(WindowEvent::KeyCode::F12);
     WindowEvents::PushKey(WindowEvent::KeyCode::M);
     WindowEvents::PushKey(WindowEvent::KeyCode::Other);  // nothing to send
     const auto events = WindowEvents::Poll();
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 8u);
     using K = WindowEvent::Kind;
     EXPECT_EQ(events[0].kind, K::PointerDown);
     EXPECT_EQ(events[0].x, 10);
@@ -33,8 +34,9 @@ TEST(WindowEvents, QueuedInputComesBackAsThePlayersWould) {
     EXPECT_EQ(events[3].y, 80);
     // A key acts when it is released: one event per key.
     EXPECT_EQ(events[4].key, WindowEvent::KeyCode::Escape);
-    EXPECT_EQ(events[5].key, WindowEvent::KeyCode::F12);
-    EXPECT_EQ(events[6].key, WindowEvent::KeyCode::M);
+    EXPECT_EQ(events[5].key, WindowEvent::KeyCode::F11);
+    EXPECT_EQ(events[6].key, WindowEvent::KeyCode::F12);
+    EXPECT_EQ(events[7].key, WindowEvent::KeyCode::M);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

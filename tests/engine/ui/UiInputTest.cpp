@@ -130,6 +130,7 @@ TEST_F(UiInputTest, MaskPassesTouchesOnlyInsideItsTarget) {
     EXPECT_EQ(outside.hitPath, "UIGameGuidePanel/Mask");
     EXPECT_TRUE(outside.taken);
     EXPECT_EQ(m_clicks["speed"], 0);
+    EXPECT_EQ(Tap(-200, 1050).hitPath, "UIGameGuidePanel/Mask") << "beside the canvas of a wide window";
     ASSERT_TRUE(mask->GetComponent<UiTouchMask>()->Hole().has_value());
     EXPECT_EQ(*mask->GetComponent<UiTouchMask>()->Hole(), price->Rect());
 
@@ -138,6 +139,30 @@ TEST_F(UiInputTest, MaskPassesTouchesOnlyInsideItsTarget) {
     m_manager.Update();
     EXPECT_EQ(Tap(200, 1050).hitPath, "UIGameGuidePanel/Mask");
     EXPECT_FALSE(mask->GetComponent<UiTouchMask>()->Hole().has_value());
+}
+
+TEST_F(UiInputTest, ScreenCoversTakeTouchesBesideTheCanvasAndOtherNodesDoNot) {
+    // A dim mask as panels build it, under a canvas-sized button that is placed, not stretched.
+    Define("UIDialog", [](UiNode& root) {
+        UiNode* content = root.CreateChild("Content");
+        content->StretchToParent();
+        UiNode* mask = content->CreateChild("Mask");
+        mask->StretchToParent();
+        mask->AddComponent<UiImage>()->SetColor({0, 0, 0, 0.6f});
+    });
+    Define("UIPlaced", [this](UiNode& root) { AddButton(root, "BtnAll", {0, 0, 1536, 2726}, &m_clicks["all"]); });
+    // Beside a wide window's canvas, above and below a tall one's.
+    const Vector2 beside[] = {{-300, 1000}, {1900, 1000}, {700, -200}, {700, 3000}};
+    m_manager.Open("UIPlaced");
+    for (const Vector2 p : beside) EXPECT_EQ(Tap(p.x, p.y).hitPath, "none") << p.x << "," << p.y;
+    EXPECT_EQ(Tap(700, 1000).hitPath, "UIPlaced/BtnAll");
+    m_manager.Open("UIDialog", UILevel::PopUI);
+    for (const Vector2 p : beside) {
+        const UiTouchResult r = Tap(p.x, p.y);
+        EXPECT_EQ(r.hitPath, "UIDialog/Content/Mask") << p.x << "," << p.y;
+        EXPECT_TRUE(r.taken);
+    }
+    EXPECT_EQ(m_clicks["all"], 1);
 }
 
 namespace {
