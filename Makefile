@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build play test bench clean fuzz test-asan install uninstall deb
+.PHONY: all deps configure build play test bench clean fuzz test-asan install uninstall deb web web-check
 
 all: build
 
@@ -67,3 +67,18 @@ test-asan: deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900
+
+# The web edition into $(WEB_BUILD)/site/ (pawlor.js, .wasm, .data and the page). The
+# libraries are built once from Debian's source packages into a cached prefix
+# (scripts/build-web-deps.sh prints it); later runs build only the game.
+WEB_BUILD ?= build-web
+web:
+	@bash scripts/install-deps.sh web
+	@set -e; prefix=$$(JOBS=$(JOBS) bash scripts/build-web-deps.sh); \
+	export NODE_PATH=/usr/share/nodejs; \
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAWLOR_WEB_PREFIX="$$prefix" >/dev/null; \
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The web edition's own tests under node (the tables both builds run).
+web-check: web
+	ctest --test-dir $(WEB_BUILD) --output-on-failure

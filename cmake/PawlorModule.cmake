@@ -1,9 +1,18 @@
-# pawlor_module(NAME [DEPS targets...])
+# pawlor_module(NAME [DEPS targets...] [DESKTOP_ONLY files...] [WEB_ONLY files...])
 #   Builds every .cpp below the calling folder into the static library pawlor_NAME.
-#   Headers are included from src/ ("numbers/BigDecimal.h").
+#   Headers are included from src/ ("numbers/BigDecimal.h"). A backend of one build names
+#   its files (relative to the folder) in DESKTOP_ONLY or WEB_ONLY (the PAWLOR_WEB build).
 function(pawlor_module name)
-  cmake_parse_arguments(PM "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(PM "" "" "DEPS;DESKTOP_ONLY;WEB_ONLY" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(PAWLOR_WEB)
+    set(excluded ${PM_DESKTOP_ONLY})
+  else()
+    set(excluded ${PM_WEB_ONLY})
+  endif()
+  foreach(file IN LISTS excluded)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  endforeach()
   add_library(pawlor_${name} STATIC ${sources} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   target_include_directories(pawlor_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(pawlor_${name} PUBLIC ${PM_DEPS})

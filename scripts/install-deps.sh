@@ -3,11 +3,20 @@
 #   install-deps.sh play   building and playing: toolchain, libraries, fonts
 #   install-deps.sh test   play, and what the test suite and the benchmarks need (with the
 #                          install and packaging checks)
-#   install-deps.sh        everything: test, and clang with libFuzzer (make fuzz, whose
-#                          targets live in the test tree)
+#   install-deps.sh web    the web edition's set: Debian's emscripten, the host tools that
+#                          generate and subset its inputs, chromium for the browser tests, and
+#                          a deb-src entry so that scripts/build-web-deps.sh can fetch the
+#                          libraries' source packages
+#   install-deps.sh        everything but web: test, and clang with libFuzzer (make fuzz,
+#                          whose targets live in the test tree)
 # `install-deps.sh --list [SET]` prints the set's packages, one a line, and installs nothing.
 # Idempotent: when everything is present it does nothing (not even apt-get update).
 set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
 
 PLAY=(
   # toolchain
@@ -33,6 +42,11 @@ FUZZ=(
   clang libclang-rt-14-dev
 )
 
+WEB=(
+  emscripten tcl dpkg-dev fonttools chromium python3
+  fonts-dejavu-core fonts-wqy-microhei
+)
+
 list=0
 if [ "${1:-}" = "--list" ]; then
   list=1
@@ -41,15 +55,32 @@ fi
 case "${1:-all}" in
   play) PACKAGES=("${PLAY[@]}") ;;
   test) PACKAGES=("${PLAY[@]}" "${TEST[@]}") ;;
+  web) PACKAGES=("${WEB[@]}") ;;
   all) PACKAGES=("${PLAY[@]}" "${TEST[@]}" "${FUZZ[@]}") ;;
   *)
-    echo "install-deps: unknown set \"$1\" (play, test, or none for everything)" >&2
+    echo "install-deps: unknown set \"$1\" (play, test, web, or none for everything)" >&2
     exit 2
     ;;
 esac
 if [ "$list" = 1 ]; then
   printf '%s\n' "${PACKAGES[@]}"
   exit 0
+fi
+
+if [ "${1:-}" = "web" ]; then
+  # node and npm: any install serves (Debian's, or one already on the machine).
+  if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(nodejs npm); fi
+  # Source packages of the same archive as the binary ones.
+  src_list=/etc/apt/sources.list.d/pawlor-web-src.sources
+  if [ ! -f "$src_list" ] && ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list.d/ \
+     && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee "$src_list" >/dev/null
+    else  # the one-line format
+      grep '^deb ' /etc/apt/sources.list | sed -e 's/^deb /deb-src /' | $SUDO tee "${src_list%.sources}.list" >/dev/null
+    fi
+    $SUDO apt-get update -qq
+  fi
 fi
 
 missing=()
@@ -61,11 +92,6 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
-fi
-
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
 fi
 
 echo "install-deps: installing ${missing[*]}" >&2

@@ -1,5 +1,7 @@
 #include "config/NumberText.h"
 
+#include "engine/core/NumberChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +11,7 @@ namespace NumberText {
 std::optional<std::int32_t> ParseInt(std::string_view text) {
     std::int32_t value = 0;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = NumberChars::FromChars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
 }
@@ -17,7 +19,7 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
 std::optional<float> ParseFloat(std::string_view text) {
     float value = 0;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    auto [ptr, ec] = NumberChars::FromChars(text.data(), end, value, std::chars_format::general);
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

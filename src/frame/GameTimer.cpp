@@ -2,6 +2,7 @@
 
 #include "engine/core/Debuger.h"
 #include "engine/core/GameClock.h"
+#include "engine/core/NumberChars.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <charconv>
@@ -11,7 +12,7 @@ namespace {
 
 std::string DecimalText(double v) {
     char buf[64];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [ptr, ec] = NumberChars::ToChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
 }
 
@@ -24,7 +25,7 @@ GameTimer::GameTimer(std::string key, KeyValueStore& store)
     if (savekey.empty()) return;
     const std::string text = m_store.GetString(savekey, "0");
     double value = 0.0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [ptr, ec] = NumberChars::FromChars(text.data(), text.data() + text.size(), value);
     // A damaged entry starts the total afresh instead of failing the construction.
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) {
         Debuger::LogWarning("GameTimer: the stored total under " + savekey + " is not a number; starting from 0");

@@ -236,8 +236,10 @@ void PlacePoint(std::string& out, bool negative, mpz_ptr magnitude, std::size_t 
 }
 
 // The 256-bit product of two 128-bit magnitudes, written without heap use: products of
-// two 20-digit coin amounts land here.
-static_assert(GMP_LIMB_BITS == 64, "the wide product is built from 64-bit limbs");
+// two 20-digit coin amounts land here. It is built from 64-bit words and handed to GMP in
+// its limbs: one a word with GMP's 64-bit limbs, two with mini-gmp's 32-bit ones (the web).
+constexpr int kLimbBits = static_cast<int>(sizeof(mp_limb_t) * 8);
+static_assert(kLimbBits == 64 || kLimbBits == 32, "the wide product needs 32- or 64-bit limbs");
 
 void PlaceWideProduct(std::string& out, bool negative, u128 a, u128 b, std::size_t scale) {
     const auto lo = [](u128 v) { return static_cast<std::uint64_t>(v); };
@@ -248,8 +250,13 @@ void PlaceWideProduct(std::string& out, bool negative, u128 a, u128 b, std::size
     const u128 p11 = static_cast<u128>(hi(a)) * hi(b);
     const u128 mid = static_cast<u128>(hi(p00)) + lo(p01) + lo(p10);
     const u128 upper = static_cast<u128>(hi(mid)) + hi(p01) + hi(p10) + lo(p11);
-    mp_limb_t limbs[4] = {lo(p00), lo(mid), lo(upper), hi(upper) + hi(p11)};
-    mp_size_t size = 4;
+    const std::uint64_t words[4] = {lo(p00), lo(mid), lo(upper), hi(upper) + hi(p11)};
+    mp_limb_t limbs[8];
+    mp_size_t size = 0;
+    for (std::uint64_t w : words) {
+        limbs[size++] = static_cast<mp_limb_t>(w);
+        if constexpr (kLimbBits == 32) limbs[size++] = static_cast<mp_limb_t>(w >> 32);
+    }
     while (size > 1 && limbs[size - 1] == 0) --size;
 
     unsigned char raw[96];  // 2^256 has 78 digits

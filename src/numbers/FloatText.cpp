@@ -1,5 +1,7 @@
 #include "numbers/FloatText.h"
 
+#include "engine/core/NumberChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -30,7 +32,7 @@ Rounded RoundTo7(float value) {
     constexpr int kExactPrecision = 120;
     char buffer[kExactPrecision + 16];
     const double exact = std::fabs(static_cast<double>(value));
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, exact, std::chars_format::scientific,
+    const auto result = NumberChars::ToChars(buffer, buffer + sizeof buffer, exact, std::chars_format::scientific,
                                       kExactPrecision);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t e = text.find('e');
@@ -40,7 +42,7 @@ Rounded RoundTo7(float value) {
     r.digits.reserve(kDigits + 1);
     r.digits.push_back(text[0]);
     r.digits.append(text.substr(2, kDigits - 1));  // skip the point after the first digit
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), r.exponent);
+    NumberChars::FromChars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), r.exponent);
 
     if (text[2 + kDigits - 1] >= '5') {  // the 8th digit decides
         int i = kDigits - 1;
@@ -120,7 +122,7 @@ std::string Short(float value) {
 std::optional<float> Parse(std::string_view text) {
     float value = 0;
     const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
+    const auto result = NumberChars::FromChars(text.data(), end, value);
     if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
     return value;
 }

@@ -1,5 +1,6 @@
 #include "panels/RoomPanelKit.h"
 
+#include "engine/core/NumberChars.h"
 #include "engine/ui/ButtonSoundEffect.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -52,7 +53,7 @@ std::string RoomPanelKit::PlainDecimal(double value) {
     if (!std::isfinite(value)) return "0";
     // to_chars: "." whatever the C locale says.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    const auto result = NumberChars::ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     if (result.ec != std::errc{}) return "0";
     std::string text(buffer, result.ptr);
     // Trailing zeros of the fraction and a bare point go.

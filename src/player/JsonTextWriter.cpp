@@ -1,5 +1,6 @@
 #include "player/JsonTextWriter.h"
 
+#include "engine/core/NumberChars.h"
 #include "engine/core/Utf8.h"
 
 #include <charconv>
@@ -80,7 +81,7 @@ void JsonTextWriter::Null() {
 void JsonTextWriter::Int(int value) {
     BeforeValue();
     char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = NumberChars::ToChars(buffer, buffer + sizeof buffer, value);
     m_text.append(buffer, result.ptr);
 }
 
@@ -98,7 +99,7 @@ std::string JsonTextWriter::FormatFloat(double value) {
     // The shortest general form with 15 significant digits, exponent as "E+20"/"E-05";
     // a result without "." or "E" gets ".0" so that it reads back as a float.
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const auto result = NumberChars::ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     std::string text(buffer, result.ptr);
     bool hasPointOrExponent = false;
     for (char& c : text) {

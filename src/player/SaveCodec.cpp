@@ -1,45 +1,21 @@
 #include "player/SaveCodec.h"
 
 #include "engine/core/Utf8.h"
+#include "engine/crypto/Crypto.h"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 #include <cctype>
-#include <memory>
 
 namespace {
 
 constexpr std::size_t kKeyLength = 24;
 constexpr std::size_t kIvLength = 8;
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
-const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
-unsigned char* Bytes(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
-
-// Runs Triple-DES CBC with PKCS #7 over `input`; nullopt when OpenSSL refuses (for
+// Triple-DES CBC with PKCS #7 over `input`; nullopt when the cipher refuses (for
 // deciphering: wrong key or vector, or cipher text that is not whole blocks).
 std::optional<std::string> RunCipher(const SaveCipher& cipher, std::string_view input, bool encrypt) {
-    CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!ctx) return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_cbc(), nullptr, Bytes(cipher.key), Bytes(cipher.iv),
-                          encrypt ? 1 : 0) != 1) {
-        return std::nullopt;
-    }
-    std::string output(input.size() + EVP_MAX_BLOCK_LENGTH, '\0');
-    int written = 0;
-    int finalWritten = 0;
-    if (EVP_CipherUpdate(ctx.get(), Bytes(output), &written, Bytes(input), static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx.get(), Bytes(output) + written, &finalWritten) != 1) {
-        return std::nullopt;
-    }
-    output.resize(static_cast<std::size_t>(written + finalWritten));
-    return output;
-}
-
-bool IsBase64Char(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/';
+    return Crypto::TripleDesCbc(cipher.key, cipher.iv, input, encrypt);
 }
 
 }  // namespace
@@ -89,13 +65,7 @@ void SaveCodec::Scramble(std::string& bytes) {
     }
 }
 
-std::string SaveCodec::ToBase64(std::string_view bytes) {
-    // EVP_EncodeBlock writes no line breaks, unlike the BIO and EVP_Encode* paths.
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(Bytes(text), Bytes(bytes), static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
+std::string SaveCodec::ToBase64(std::string_view bytes) { return Crypto::Base64Encode(bytes); }
 
 std::optional<std::string> SaveCodec::FromBase64(std::string_view text) {
     std::string compact;
@@ -104,16 +74,5 @@ std::optional<std::string> SaveCodec::FromBase64(std::string_view text) {
         if (!std::isspace(static_cast<unsigned char>(c))) compact += c;
     }
     if (compact.empty() || compact.size() % 4 != 0) return std::nullopt;
-    // EVP_DecodeBlock neither checks where "=" stands nor drops the bytes it stands for.
-    std::size_t padding = 0;
-    while (padding < 2 && compact[compact.size() - 1 - padding] == '=') ++padding;
-    for (std::size_t i = 0; i < compact.size() - padding; ++i) {
-        if (!IsBase64Char(compact[i])) return std::nullopt;
-    }
-    std::string bytes(compact.size() / 4 * 3, '\0');
-    const int length = EVP_DecodeBlock(Bytes(bytes), Bytes(compact), static_cast<int>(compact.size()));
-    if (length < 0) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(length) - padding);
-    return bytes;
+    return Crypto::Base64Decode(compact);
 }
-

@@ -1,6 +1,7 @@
 #include "services/PlistTable.h"
 
 #include "engine/core/EmbeddedFiles.h"
+#include "engine/core/NumberChars.h"
 
 #include <plist/plist.h>
 
@@ -25,7 +26,7 @@ using PlistHandle = std::unique_ptr<void, PlistFree>;
 
 std::string NumberText(double value) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = NumberChars::ToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 

@@ -1,6 +1,6 @@
 #include "services/QZMessage.h"
 
-#include <openssl/evp.h>
+#include "engine/crypto/Crypto.h"
 
 #include <cmath>
 
@@ -102,17 +102,7 @@ std::string QZMessage::Sign(std::string_view text, std::string_view key) {
     data.reserve(text.size() + key.size());
     data.append(text);
     data.append(key);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0xF]);
-    }
-    return hex;
+    return Crypto::Hex(Crypto::Md5(data));
 }
 
 std::int64_t QZMessage::RoundedUnixSeconds(double unixSeconds) {

@@ -1,5 +1,6 @@
 #include "services/QZValue.h"
 
+#include "engine/core/NumberChars.h"
 #include "numbers/FloatText.h"
 
 #include <charconv>
@@ -13,6 +14,6 @@ QZValue::QZValue(double value) {
         return;
     }
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = NumberChars::ToChars(buffer, buffer + sizeof buffer, value);
     m_text.assign(buffer, result.ptr);
 }

@@ -1,6 +1,7 @@
 #include "services/RemoteConfig.h"
 
 #include "engine/core/Debuger.h"
+#include "engine/core/NumberChars.h"
 #include "engine/store/KeyValueStore.h"
 #include "services/PlistTable.h"
 
@@ -34,7 +35,7 @@ void EnsureDefaults() {
 template <class T>
 std::optional<T> ParseWhole(const std::string& text) {
     T value{};
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [ptr, ec] = NumberChars::FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
     return value;
 }

@@ -1,6 +1,7 @@
 #include "shop/RandomEventManager.h"
 
 #include "engine/core/Debuger.h"
+#include "engine/core/NumberChars.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -29,7 +30,7 @@ std::optional<float> ParseFloat(const std::string& text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     while (begin < end && *begin == ' ') ++begin;
-    const auto [stop, ec] = std::from_chars(begin, end, value);
+    const auto [stop, ec] = NumberChars::FromChars(begin, end, value);
     if (ec != std::errc() || stop == begin) return std::nullopt;
     return value;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Debuger.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 
 #include <SDL.h>
@@ -70,7 +71,8 @@ void AudioSystem::Synthesize() {
     // of the start-up time); a clip asked for before it is ready is waited for. The long
     // background tune has a worker of its own, so the music the game starts with is not
     // held up by the effects. Workers share nothing with the game: they get the rate and
-    // hand back finished clips.
+    // hand back finished clips. Without threads (the page) each batch is made on the main
+    // thread when it is first asked for.
     using Clips = std::map<std::string, std::shared_ptr<AudioClip>>;
     auto make = [rate = m_rate](std::vector<std::string> names) {
         Clips clips;
@@ -81,8 +83,9 @@ void AudioSystem::Synthesize() {
     for (const char* name : kClipNames) {
         if (std::string_view(name) != "bg") effects.emplace_back(name);
     }
-    m_pendingTune = std::async(std::launch::async, make, std::vector<std::string>{"bg"});
-    m_pendingEffects = std::async(std::launch::async, make, std::move(effects));
+    constexpr std::launch launch = Platform::kThreads ? std::launch::async : std::launch::deferred;
+    m_pendingTune = std::async(launch, make, std::vector<std::string>{"bg"});
+    m_pendingEffects = std::async(launch, make, std::move(effects));
 }
 
 void AudioSystem::Collect(std::future<std::map<std::string, std::shared_ptr<AudioClip>>>& pending, bool wait) {

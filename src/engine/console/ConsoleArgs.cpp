@@ -1,5 +1,7 @@
 #include "engine/console/ConsoleArgs.h"
 
+#include "engine/core/NumberChars.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -21,7 +23,7 @@ double ParseDouble(std::string_view text) {
     double value = 0;
     std::string_view t = text;
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    auto [ptr, ec] = NumberChars::FromChars(t.data(), t.data() + t.size(), value);
     if (t.empty() || ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(value)) {
         throw ConsoleError{"bad number: " + std::string(text)};
     }
@@ -32,7 +34,7 @@ long long ParseInt(std::string_view text) {
     long long value = 0;
     std::string_view t = text;
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    auto [ptr, ec] = NumberChars::FromChars(t.data(), t.data() + t.size(), value);
     if (t.empty() || ec != std::errc() || ptr != t.data() + t.size()) {
         throw ConsoleError{"bad number: " + std::string(text)};
     }

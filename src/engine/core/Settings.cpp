@@ -1,6 +1,7 @@
 #include "engine/core/Settings.h"
 
 #include "engine/core/Debuger.h"
+#include "engine/core/NumberChars.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,7 +50,7 @@ std::optional<T> ParseNumber(const std::string& text) {
     const char* begin = t.data();
     if (!t.empty() && t[0] == '+') ++begin;
     const char* end = t.data() + t.size();
-    auto [ptr, ec] = std::from_chars(begin, end, value);
+    auto [ptr, ec] = NumberChars::FromChars(begin, end, value);
     if (t.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
 }

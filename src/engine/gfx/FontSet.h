@@ -44,8 +44,11 @@ public:
     const FontFile& Latin() const { return m_latin; }
     const FontFile& Cjk() const { return m_cjk; }
 
-    // Asks fontconfig for `pattern`; nullopt when it offers no file at all.
+    // Asks fontconfig for `pattern` (the web edition: its bundled fonts); nullopt when it
+    // offers no file at all.
     static std::optional<FontFile> Locate(const std::string& pattern);
+    // Family names compared as fontconfig does, ignoring case.
+    static bool SameFamily(std::string a, std::string b);
 
 private:
     struct Closer {

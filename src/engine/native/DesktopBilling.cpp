@@ -2,10 +2,9 @@
 
 #include "engine/core/Debuger.h"
 #include "engine/core/GameClock.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/store/KeyValueStore.h"
-
-#include <openssl/evp.h>
 
 #include <chrono>
 #include <filesystem>
@@ -153,17 +152,9 @@ bool DesktopBilling::Restore(const std::string& sku) {
 }
 
 std::string DesktopBilling::Sign(const std::string& publicKey, const std::string& purchaseData) {
-    const std::string text = publicKey + "\n" + purchaseData;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "0";
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0xf];
-    }
-    return out;
+    const std::string digest = Crypto::Sha256(publicKey + "\n" + purchaseData);
+    if (digest.empty()) return "0";
+    return Crypto::Hex(digest);
 }
 
 std::pair<bool, std::string> DesktopBilling::CheckReceipt(const std::string& publicKey, const std::string& purchaseData,

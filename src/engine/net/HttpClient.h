@@ -1,8 +1,9 @@
 #pragma once
-// Asynchronous HTTP over libcurl. One worker thread drives every transfer with the curl
-// multi interface; finished requests wait in a queue until the main thread calls
-// DeliverCompletions, which the frame loop does at the start of each frame, so a
-// completion callback always runs on the main thread and never inside Send().
+// Asynchronous HTTP. A transport (HttpWorker.h: libcurl on a worker thread on the desktop,
+// the browser's fetch on the web) carries the transfers; finished requests wait in a queue
+// until the main thread calls DeliverCompletions, which the frame loop does at the start
+// of each frame, so a completion callback always runs on the main thread and never inside
+// Send().
 #include "engine/core/FrameLoop.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
@@ -58,8 +59,9 @@ public:
     // The client the game uses, attached to FrameLoop::Main().
     static HttpClient& Shared();
 
+    struct Worker;  // the transport, HttpWorker.h
+
 private:
-    struct Worker;
     std::unique_ptr<Worker> m_worker;
     std::map<RequestId, Callback> m_callbacks;
     RequestId m_nextId = 1;

@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include "engine/core/Debuger.h"
+#include "engine/core/NumberChars.h"
 
 #include <sqlite3.h>
 
@@ -34,7 +35,7 @@ constexpr const char* kLockName = "pawlor.lock";
 std::optional<long long> ParseInteger(const std::string& text) {
     long long v = 0;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    auto [ptr, ec] = NumberChars::FromChars(text.data(), end, v);
     if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
     return v;
 }
@@ -42,7 +43,7 @@ std::optional<long long> ParseInteger(const std::string& text) {
 std::optional<double> ParseReal(const std::string& text) {
     double v = 0;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    auto [ptr, ec] = NumberChars::FromChars(text.data(), end, v);
     if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
     return v;
 }
@@ -50,7 +51,7 @@ std::optional<double> ParseReal(const std::string& text) {
 // Floats are stored as doubles; their text is the shortest that reads back as the float.
 std::string RealText(float v) {
     char buf[64];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    auto [ptr, ec] = NumberChars::ToChars(buf, buf + sizeof buf, v);
     return ec == std::errc() ? std::string(buf, ptr) : std::string();
 }
 
@@ -81,6 +82,7 @@ struct KeyValueStore::Impl {
     std::string lastError;
     int failedSaves = 0;         // in a row, since the last Save that worked
     SaveStateListener saveStateListener;
+    CommitListener commitListener;
     // The write statements, prepared once per connection: preparing them again at every
     // Save cost more than the few rows a Save usually writes.
     sqlite3_stmt* upsertStmt = nullptr;
@@ -512,6 +514,7 @@ bool KeyValueStore::Save() {
             s.failedSaves = 0;
             if (s.saveStateListener) s.saveStateListener(true, {});
         }
+        if (s.commitListener) s.commitListener();
         return true;
     }
     // Drop the connection so the next Save starts afresh once the disk allows writing.
@@ -533,6 +536,8 @@ bool KeyValueStore::HasUnsavedWrites() const { return !m_impl->pending.empty() |
 bool KeyValueStore::SaveFailing() const { return m_impl->failedSaves > 0; }
 
 void KeyValueStore::SetSaveStateListener(SaveStateListener listener) { m_impl->saveStateListener = std::move(listener); }
+
+void KeyValueStore::SetCommitListener(CommitListener listener) { m_impl->commitListener = std::move(listener); }
 
 KeyValueStore& KeyValueStore::Shared() {
     static KeyValueStore store;

@@ -78,6 +78,11 @@ public:
     using SaveStateListener = std::function<void(bool saving, const std::string& why)>;
     void SetSaveStateListener(SaveStateListener listener);
 
+    // Told after every commit that reached the file. The web edition's file lives in
+    // memory; this is where it copies the file to the browser's storage.
+    using CommitListener = std::function<void()>;
+    void SetCommitListener(CommitListener listener);
+
     // The process-wide store the game uses; opened by the shell at start-up, in memory
     // until then.
     static KeyValueStore& Shared();

@@ -362,6 +362,34 @@ TEST_F(KeyValueStoreTest, FullDiskFailsSaveKeepsWritesAndRetries) {
     EXPECT_EQ(store.GetInt("after"), 2);
 }
 
+// The commit listener (the web edition copies the file to IndexedDB there) hears each
+// commit that reached the file, and nothing else: not a Save with nothing to write, not a
+// failed one.
+TEST_F(KeyValueStoreTest, CommitListenerHearsEveryCommitThatReachedTheFile) {
+    KeyValueStore store;
+    int commits = 0;
+    store.SetCommitListener([&] { ++commits; });
+    ASSERT_TRUE(store.Open(Dir(), nullptr));
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(commits, 0) << "nothing to commit";
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(commits, 1);
+    store.Close();
+
+    const fs::path wal = m_dir / "pawlor.db-wal";
+    fs::remove(wal);
+    fs::create_symlink("/dev/full", wal);
+    ASSERT_TRUE(store.Open(Dir(), nullptr));
+    store.SetInt("b", 2);
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(commits, 1) << "a failed save is no commit";
+    fs::remove(wal);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(commits, 2);
+}
+
 TEST_F(KeyValueStoreTest, NotADatabaseIsAClearError) {
     fs::create_directories(m_dir);
     { std::FILE* f = std::fopen((m_dir / "pawlor.db").c_str(), "w"); std::fputs("this is not sqlite, just text of some length.........", f); std::fclose(f); }
