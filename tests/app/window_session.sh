@@ -156,7 +156,9 @@ if grep -q "\[error\]" "$dir/data/pawlor.log"; then fail "errors in the log: $(g
 grep -q "quit: saved" "$dir/data/pawlor.log" || fail "the game did not save on quit"
 [ "$(ls "$dir/data"/screenshot-*.png 2>/dev/null | wc -l)" -eq 2 ] || fail "two presses of F12 did not keep two screenshots"
 
-"$compare" "$shots/upgrade_540.png" "$shots/upgrade_1080.png" || fail "the upgrade panel differs between 540 and 1080 wide"
+# The sponsor strip's band makes the game's part a little smaller than the window, so the
+# panel's small texts land on the 540 grid's cells less evenly than before.
+"$compare" "$shots/upgrade_540.png" "$shots/upgrade_1080.png" --max-cells 0.08 || fail "the upgrade panel differs between 540 and 1080 wide"
 "$compare" "$shots/main_540.png" "$shots/main_1080.png" --max-cells 0.12 || fail "the main screen differs between 540 and 1080 wide"
 "$compare" "$shots/album_540.png" "$shots/album_800.png" --canvas || fail "the letterboxed album differs"
 # A picture that is not the same screen must not pass as one.
