@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build play test bench clean fuzz test-asan install deb
+.PHONY: all deps configure build play test bench clean fuzz test-asan install deb web-test serve-web bench-web
 
 all: build
 
@@ -51,3 +51,23 @@ test-asan: deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 900
+
+# The web edition (`make web` builds it into $(WEB_SITE)) in Debian's chromium: the page's
+# tests against the desktop build's answers and screenshots, a local server for a player,
+# and the page's benchmark. Chromium and npm's playwright-core come from
+# scripts/install-web-test-deps.sh.
+WEB_BUILD ?= build-web
+WEB_SITE ?= $(WEB_BUILD)/site
+PORT ?= 8080
+WEB_TEST_ENV = PAWLOR_WEB_SITE="$(CURDIR)/$(WEB_SITE)" PAWLOR_BIN="$(CURDIR)/$(BUILD)/pawlor" \
+	PAWLOR_TOOLS="$(CURDIR)/$(BUILD)/pawlor-tools" PAWLOR_LAYOUT_COMPARE="$(CURDIR)/$(BUILD)/tests/layout_compare"
+web-test: web build
+	@bash scripts/install-web-test-deps.sh
+	$(WEB_TEST_ENV) node --test --test-concurrency=1 --test-timeout=900000 tests/web/*.test.js
+
+serve-web: web
+	node tests/web/serve.js $(WEB_SITE) --port $(PORT)
+
+bench-web: web build
+	@bash scripts/install-web-test-deps.sh
+	$(WEB_TEST_ENV) node bench/web/bench_page.js
