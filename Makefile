@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build play test bench clean fuzz test-asan install uninstall deb web web-check
+.PHONY: all deps configure build play test bench clean fuzz test-asan install uninstall deb web web-check web-test serve-web bench-web
 
 all: build
 
@@ -82,3 +82,22 @@ web:
 # The web edition's own tests under node (the tables both builds run).
 web-check: web
 	ctest --test-dir $(WEB_BUILD) --output-on-failure
+
+# The web edition (`make web` builds it into $(WEB_SITE)) in Debian's chromium: the page's
+# tests against the desktop build's answers and screenshots, a local server for a player,
+# and the page's benchmark. Chromium and npm's playwright-core come from
+# scripts/install-web-test-deps.sh.
+WEB_SITE ?= $(WEB_BUILD)/site
+PORT ?= 8080
+WEB_TEST_ENV = PAWLOR_WEB_SITE="$(CURDIR)/$(WEB_SITE)" PAWLOR_BIN="$(CURDIR)/$(BUILD)/pawlor" \
+	PAWLOR_TOOLS="$(CURDIR)/$(BUILD)/pawlor-tools" PAWLOR_LAYOUT_COMPARE="$(CURDIR)/$(BUILD)/tests/layout_compare"
+web-test: web build
+	@bash scripts/install-web-test-deps.sh
+	$(WEB_TEST_ENV) node --test --test-concurrency=1 --test-timeout=900000 tests/web/*.test.js
+
+serve-web: web
+	node tests/web/serve.js $(WEB_SITE) --port $(PORT)
+
+bench-web: web build
+	@bash scripts/install-web-test-deps.sh
+	$(WEB_TEST_ENV) node bench/web/bench_page.js

@@ -1,0 +1,305 @@
+// The game in the page, as a player meets it and as the desktop plays it: the tutorial on a
+// fresh page, played whole through the console and through touches and clicks; the save
+// across a reload, a browser restart and the desktop's tools; coins for time away; and the
+// same screen as the desktop's at three viewports and in both languages.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { test, before, after } = require('node:test');
+const { ROOT, siteDir, newProfile, launch, openGame, command, mustCommand, importSaveText, leaveAndReturn } = require('./lib/browser');
+const { DesktopGame, sameLayout, importSave, exportSave, decodeSave } = require('./lib/desktop');
+const e2e = require('./lib/e2e');
+const serve = require('./serve');
+
+const TUTORIAL = path.join(ROOT, 'tests', 'e2e', 'tutorial_new_game_all_steps.e2e');
+const GREETING = "Hey, boss! You're finally here! Let's get started!";
+const REF_W = 1536, REF_H = 2726;
+// Screenshots the tests take are kept for a person to look at.
+const SHOTS = path.resolve(process.env.PAWLOR_WEB_SHOTS || path.join(ROOT, 'build-web', 'web-test-shots'));
+
+let server;
+const cleanups = [];
+
+async function browser(options, profile = newProfile()) {
+  const context = await launch(profile, options);
+  cleanups.push(async () => {
+    await context.close().catch(() => {});
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+  return { context, profile };
+}
+
+async function desktop(options) {
+  const game = new DesktopGame(options);
+  cleanups.push(() => game.close());
+  return game;
+}
+
+before(async () => {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  server = await serve.start(siteDir());
+});
+
+after(async () => {
+  for (const clean of cleanups.reverse()) await clean();
+  await server.close();
+});
+
+// A reference pixel of the game's portrait canvas, in the page's CSS pixels: the canvas
+// box, and in it the reference canvas scaled to fit and centred, as the game letterboxes.
+async function pagePoint(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = Math.min(box.width / REF_W, box.height / REF_H);
+  return {
+    x: box.x + (box.width - REF_W * scale) / 2 + x * scale,
+    y: box.y + (box.height - REF_H * scale) / 2 + y * scale,
+  };
+}
+
+// Where a control sits, found by tapping a grid on the desktop game while a tutorial step
+// holds it: every tap but the one on the step's control falls on the step's mask and does
+// nothing. The found tap is the desktop's own tap of that control.
+async function locateOnDesktop(game, controlPath) {
+  for (let y = REF_H - 40; y > 0; y -= 60) {
+    for (let x = 40; x < REF_W; x += 60) {
+      const answer = await game.must(`tapscreen ${x} ${y}`);
+      if (answer.hit === controlPath) return { x, y };
+      if (answer.hit !== 'UIGameGuidePanel/Mask' && answer.hit !== 'none') {
+        throw new Error(`probing for ${controlPath} tapped ${answer.hit} at ${x},${y}`);
+      }
+    }
+  }
+  throw new Error(`${controlPath} was not found on the desktop screen`);
+}
+
+// A scripted game runs only the frames its lines ask for, as the desktop console does: the
+// page's own frame loop stands still, and the same seed then gives the same shop.
+async function holdFrames(page, held) {
+  await page.evaluate(h => (h ? Module.pauseMainLoop() : Module.resumeMainLoop()), held);
+}
+
+// `restart S` of a script is the player's next visit: the clock goes S seconds back before
+// the page saves and leaves, so the next start finds S seconds more away.
+function pageHooks(page) {
+  return {
+    send: line => command(page, line),
+    command: async line => {
+      const words = line.split(/\s+/);
+      if (words[0] === 'quit') return { ok: true };
+      if (words[0] !== 'restart') return undefined;
+      const seconds = Number(words[1] || 0);
+      if (seconds > 0) await mustCommand(page, `clock -${seconds}`);
+      await leaveAndReturn(page);
+      await holdFrames(page, true);
+      return { ok: true };
+    },
+  };
+}
+
+test('a fresh page opens on the tutorial greeting over a still shop', async () => {
+  const { context } = await browser();
+  const page = await openGame(context, server.url);
+  await mustCommand(page, 'lang en');
+  const panels = await mustCommand(page, 'panels');
+  assert.ok(panels.panels.some(p => p.name === 'UIGameGuidePanel' && p.visible), JSON.stringify(panels));
+  const ui = await mustCommand(page, 'ui UIGameGuidePanel/Frame/LocalTextInfo');
+  assert.equal(ui.nodes[0].text, GREETING);
+  const state = await mustCommand(page, 'state');
+  assert.equal(state.derived.timeScale, 0);
+  await page.screenshot({ path: path.join(SHOTS, 'tutorial-540x960-en.png') });
+});
+
+test('the whole tutorial plays through window.pawlor.command, a reload included', async () => {
+  const { context } = await browser();
+  const page = await openGame(context, server.url);
+  await holdFrames(page, true);
+  await e2e.play(TUTORIAL, pageHooks(page));
+});
+
+const CUSTOMERS = 'GameMap/Entrance/Customers';
+
+// The model node of the first customer at the entrance (CUSTOMERS/<name>/<name>).
+async function firstCustomer(page) {
+  const nodes = (await mustCommand(page, `scene ${CUSTOMERS}`)).nodes;
+  const model = nodes.find(n => n.active && n.path.split('/').length === CUSTOMERS.split('/').length + 2);
+  if (!model) throw new Error(`no customer at the entrance: ${JSON.stringify(nodes).slice(0, 500)}`);
+  return model.path;
+}
+
+test('the tutorial also plays by touch and by mouse, with the desktop beside it', async () => {
+  const { context } = await browser({ width: 540, height: 960 });
+  const page = await openGame(context, server.url);
+  await holdFrames(page, true);
+  const twin = await desktop();
+  let taps = 0;
+  const hooks = pageHooks(page);
+  const pageCommand = hooks.command;
+  hooks.command = async line => {
+    if (line.startsWith('restart') || line.startsWith('quit')) {
+      await twin.send(line);
+      return pageCommand(line);
+    }
+    if (line.startsWith(`scene ${CUSTOMERS}/`)) {
+      // Which pet comes first hangs on the frames the page ran for its input.
+      await twin.send(line);
+      return command(page, `scene ${await firstCustomer(page)}`);
+    }
+    if (line !== 'tap UIGameGuidePanel/BtnNext') {
+      await twin.send(line);
+      return undefined;
+    }
+    // Next, by a finger and by the mouse in turn, where the desktop finds it.
+    const at = await locateOnDesktop(twin, 'UIGameGuidePanel/BtnNext');
+    const p = await pagePoint(page, at.x, at.y);
+    if (taps++ % 2 === 0) await page.touchscreen.tap(p.x, p.y);
+    else await page.mouse.click(p.x, p.y);
+    // The browser's input waits for the game's next frame: exactly one runs.
+    await page.evaluate(() => new Promise(done => {
+      Module.pawlorFrameHook = () => {
+        Module.pauseMainLoop();
+        Module.pawlorFrameHook = null;
+        done();
+      };
+      Module.resumeMainLoop();
+    }));
+    return { ok: true, hit: 'UIGameGuidePanel/BtnNext' };
+  };
+  await e2e.play(TUTORIAL, hooks);
+  assert.ok(taps >= 8, `only ${taps} steps were tapped`);
+});
+
+// Diamonds change only when granted or spent: a mark that time in the shop leaves alone.
+async function gems(page) {
+  return (await mustCommand(page, 'state')).record.gem;
+}
+
+test('the save survives a reload and a browser restart, and the desktop tools read it', async () => {
+  const profile = newProfile();
+  let { context } = await browser({}, profile);
+  let page = await openGame(context, server.url);
+  await mustCommand(page, 'tutorial skip');
+  const granted = (await mustCommand(page, 'grant gems 777')).gems;
+  await leaveAndReturn(page);
+  assert.equal(await gems(page), granted, 'after a reload');
+  // Closing the browser right after a hide: the pause's save is on disk.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(1000);
+  await context.close();
+
+  context = await launch(profile);
+  cleanups.push(() => context.close().catch(() => {}));
+  page = await openGame(context, server.url);
+  assert.equal(await gems(page), granted, 'after a browser restart');
+  const state = await mustCommand(page, 'state');
+  assert.equal(state.record.isOkGuideAllOK, true);
+
+  // The page's save text is the desktop's format: the tool decodes it, the desktop plays it.
+  const exported = await mustCommand(page, 'save export');
+  const text = exported.text;
+  assert.equal(typeof text, 'string', JSON.stringify(exported));
+  const record = JSON.parse(decodeSave(text));
+  assert.equal(record.gem, granted);
+  const dir = fs.mkdtempSync(path.join(require('os').tmpdir(), 'pawlor-web-desktop-'));
+  cleanups.push(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const fresh = await desktop({ dataDir: dir });
+  const desktopRecord = (await fresh.must('state')).record;
+  assert.deepEqual(Object.keys(record).sort(), Object.keys(desktopRecord).sort());
+  await fresh.close();
+  importSave(dir, text);
+  const played = await desktop({ dataDir: dir });
+  assert.equal((await played.must('state')).record.gem, granted, 'the desktop plays the page\'s save');
+
+  // And back: the desktop's save text goes into the page with the same checks as the tool.
+  await played.must('grant gems 1');
+  await played.close();
+  const desktopText = exportSave(dir);
+  const bad = await command(page, 'save import not-a-save');
+  assert.equal(bad.ok, false);
+  assert.equal(await gems(page), granted, 'a bad import changed the save');
+  await importSaveText(page, desktopText);
+  assert.equal(await gems(page), granted + 1, 'the page plays the desktop\'s save');
+});
+
+// The offline reward panel's amount and what collecting it pays, without a frame between.
+async function collectOffline(send) {
+  const panel = await send('ui UIOfflineRewardPanel/Offset/TextGetCoin');
+  const before = await send('state');
+  const tap = await send('tap UIOfflineRewardPanel/Offset/BtnClose2');
+  const afterward = await send('state');
+  return { shown: panel.nodes && panel.nodes[0].text, tap,
+           gained: Number(afterward.record.totalCoin) - Number(before.record.totalCoin) };
+}
+
+test('coins for ten hours away are paid as on the desktop', async () => {
+  const { context } = await browser();
+  const page = await openGame(context, server.url);
+  await mustCommand(page, 'lang en');
+  await mustCommand(page, 'tutorial skip');
+  await mustCommand(page, 'clock -36000');
+  await leaveAndReturn(page);
+  // All three commands run in one turn of the page: no frame of the game runs between them.
+  const answers = await page.evaluate(() => ['ui UIOfflineRewardPanel/Offset/TextGetCoin', 'state',
+    'tap UIOfflineRewardPanel/Offset/BtnClose2', 'state'].map(l => JSON.parse(window.pawlor.command(l))));
+  let i = 0;
+  const onPage = await collectOffline(async () => answers[i++]);
+
+  const twin = await desktop();
+  await twin.must('lang en');
+  await twin.must('tutorial skip');
+  await twin.must('restart 36000');
+  const onDesktop = await collectOffline(l => twin.must(l));
+  assert.equal(onPage.shown, onDesktop.shown);
+  assert.equal(onPage.tap.hit, onDesktop.tap.hit);
+  // One frame of the shop's own earning rides along with the tap on both sides.
+  assert.ok(Math.abs(onPage.gained - onDesktop.gained) <= Math.max(50, onDesktop.gained * 0.002),
+    `page ${onPage.gained}, desktop ${onDesktop.gained}`);
+});
+
+// The page's screenshot of a state against the desktop's screenshot of the same state.
+async function compareWithDesktop(page, name, lines) {
+  const twin = await desktop();
+  for (const line of lines) {
+    await twin.must(line);
+    await mustCommand(page, line);
+  }
+  await page.waitForTimeout(300);   // a few drawn frames after the last command
+  const pageShot = path.join(SHOTS, `${name}.png`);
+  const desktopShot = path.join(SHOTS, `${name}.desktop.png`);
+  await page.screenshot({ path: pageShot });
+  await twin.must(`screenshot ${desktopShot}`);
+  const result = sameLayout(pageShot, desktopShot);
+  assert.ok(result.same, `${name}: the page's layout differs from the desktop's\n${result.report}`);
+}
+
+const SCREENS = [
+  { name: 'tutorial-en', lines: ['lang en'] },
+  { name: 'tutorial-ch', lines: ['lang ch'] },
+  { name: 'shop-en', lines: ['lang en', 'tutorial skip'] },
+  { name: 'upgrade-panel-en', lines: ['lang en', 'tutorial skip', 'tap UIMainPanel/BtnGrowUp'] },
+  { name: 'upgrade-panel-ch', lines: ['lang ch', 'tutorial skip', 'tap UIMainPanel/BtnGrowUp'] },
+];
+const VIEWPORTS = [
+  { label: '540x960', width: 540, height: 960, scale: 1 },
+  { label: '390x844@3', width: 390, height: 844, scale: 3 },
+  { label: '1280x720', width: 1280, height: 720, scale: 1 },
+];
+
+for (const v of VIEWPORTS) {
+  test(`the page at ${v.label} shows what the desktop shows`, async () => {
+    for (const screen of SCREENS) {
+      const { context } = await browser({ width: v.width, height: v.height, scale: v.scale });
+      const page = await openGame(context, server.url);
+      // Laid out whole: the canvas within the viewport, the page unscrolled.
+      const box = await page.locator('#canvas').boundingBox();
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= v.width + 0.5 && box.y + box.height <= v.height + 0.5,
+        `${v.label}: canvas ${JSON.stringify(box)}`);
+      assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
+      await compareWithDesktop(page, `${screen.name}-${v.label}`, screen.lines);
+      await context.close();
+    }
+  });
+}
