@@ -108,7 +108,7 @@ std::string Exact(float value) {
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     // Shortest round trip in fixed form: at most 39 integer digits plus 45 decimals.
     char buffer[128];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result = NumberChars::ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 

@@ -1,6 +1,7 @@
 #include "panels/UISettingPanel.h"
 
 #include "config/Localization.h"
+#include "engine/core/NumberChars.h"
 #include "engine/ui/ExpandMethod.h"
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UGUIAtlas.h"
@@ -143,7 +144,7 @@ bool UISettingPanel::CoinsForSeconds(const std::string& input, double incomeSec,
     // The income as the shortest plain decimal that reads back as the same double, times n
     // in decimal: the fraction stays, and no binary residue ("0.30000000000000004") joins it.
     char buffer[400];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, incomeSec, std::chars_format::fixed);
+    const auto written = NumberChars::ToChars(buffer, buffer + sizeof buffer, incomeSec, std::chars_format::fixed);
     if (written.ec != std::errc{}) return false;
     std::string amount = (BigDecimal(std::to_string(n)) * BigDecimal(std::string(buffer, written.ptr))).GetValue();
     if (const std::size_t point = amount.find('.'); point != std::string::npos) {

@@ -2,6 +2,7 @@
 
 #include "config/CsvReader.h"
 #include "config/NumberText.h"
+#include "engine/core/NumberChars.h"
 #include "numbers/BigDecimal.h"
 #include "shell/EconomyCsv.h"
 
@@ -167,7 +168,7 @@ std::vector<EconomyBands::Row> EconomyBands::Read(std::string_view text, const s
         const auto number = [&](std::size_t i, bool amount) {
             const std::string& t = rec.fields[i];
             double v = 0;
-            const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+            const auto [ptr, ec] = NumberChars::FromChars(t.data(), t.data() + t.size(), v);
             const bool ok = amount ? BigDecimal::IsWellFormed(t) : (!t.empty() && ec == std::errc() && ptr == t.data() + t.size() && std::isfinite(v));
             if (!ok) fail(rec.line, rec.columns[i], "expected a number, found \"" + t + "\"");
             return v;

@@ -2,6 +2,7 @@
 
 #include "config/CsvReader.h"
 #include "config/NumberText.h"
+#include "engine/core/NumberChars.h"
 #include "numbers/BigDecimal.h"
 
 #include <fmt/format.h>
@@ -25,7 +26,7 @@ std::optional<long long> WholeNumber(const std::string& text) {
 
 std::optional<double> Finite(const std::string& text) {
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [ptr, ec] = NumberChars::FromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -1,5 +1,6 @@
 #include "engine/core/NumberChars.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -177,8 +178,35 @@ std::from_chars_result Parse(const char* first, const char* last, T& value, std:
     return {end, std::errc{}};
 }
 
+// Shortest fixed text: as many decimals as the shortest round-trip digits need, printed by
+// printf (correctly rounded, so the same digits); an integral value prints whole, as the
+// library prints it.
+template <typename T>
+std::to_chars_result ShortestFixed(char* first, char* last, T value) {
+    std::to_chars_result result;
+    if (NonFinite(static_cast<double>(value), first, last, result)) return result;
+    char digits[64];
+    const auto shortest = Shortest(digits, digits + sizeof digits, value);
+    if (shortest.ec != std::errc{}) return {first, shortest.ec};
+    const std::string text(digits, shortest.ptr);
+    const std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    long decimals = point == std::string::npos ? 0 : static_cast<long>(mantissa.size() - point - 1);
+    if (e != std::string::npos) decimals -= std::strtol(text.c_str() + e + 1, nullptr, 10);
+    return Printf(first, last, static_cast<double>(value), std::chars_format::fixed, static_cast<int>(std::max(0L, decimals)));
+}
+
 }  // namespace
 
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format) {
+    if (format != std::chars_format::fixed) return {first, std::errc::invalid_argument};
+    return ShortestFixed(first, last, value);
+}
+std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format) {
+    if (format != std::chars_format::fixed) return {first, std::errc::invalid_argument};
+    return ShortestFixed(first, last, value);
+}
 std::to_chars_result ToChars(char* first, char* last, double value) { return Shortest(first, last, value); }
 std::to_chars_result ToChars(char* first, char* last, float value) { return Shortest(first, last, value); }
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
@@ -197,6 +225,12 @@ std::from_chars_result FromChars(const char* first, const char* last, float& val
 }  // namespace Portable
 
 #if PAWLOR_LIBRARY_FLOAT_CHARS
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format) {
+    return std::to_chars(first, last, value, format);
+}
+std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format) {
+    return std::to_chars(first, last, value, format);
+}
 std::to_chars_result ToChars(char* first, char* last, double value) { return std::to_chars(first, last, value); }
 std::to_chars_result ToChars(char* first, char* last, float value) { return std::to_chars(first, last, value); }
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
@@ -212,6 +246,12 @@ std::from_chars_result FromChars(const char* first, const char* last, float& val
     return std::from_chars(first, last, value, format);
 }
 #else
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format) {
+    return Portable::ToChars(first, last, value, format);
+}
+std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format) {
+    return Portable::ToChars(first, last, value, format);
+}
 std::to_chars_result ToChars(char* first, char* last, double value) { return Portable::ToChars(first, last, value); }
 std::to_chars_result ToChars(char* first, char* last, float value) { return Portable::ToChars(first, last, value); }
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {

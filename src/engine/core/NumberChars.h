@@ -27,6 +27,10 @@ std::from_chars_result FromChars(const char* first, const char* last, T& value, 
 // shorter (fixed on a tie), as std::to_chars(first, last, value).
 std::to_chars_result ToChars(char* first, char* last, double value);
 std::to_chars_result ToChars(char* first, char* last, float value);
+// The shortest text in `format` that reads back to the same value, as
+// std::to_chars(first, last, value, format). The stand-in offers the fixed format only.
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format);
+std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format);
 // With a format and a precision, as printf's %f, %e and %g.
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision);
 std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format, int precision);
@@ -42,6 +46,8 @@ std::from_chars_result FromChars(const char* first, const char* last, float& val
 namespace Portable {
 std::to_chars_result ToChars(char* first, char* last, double value);
 std::to_chars_result ToChars(char* first, char* last, float value);
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format);
+std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format);
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision);
 std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format, int precision);
 std::from_chars_result FromChars(const char* first, const char* last, double& value, std::chars_format format);

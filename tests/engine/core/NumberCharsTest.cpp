@@ -24,7 +24,7 @@ TEST(NumberChars, StandInMatchesTheLibraryOnRandomValues) {
         const auto low = static_cast<std::uint32_t>(bits);
         std::memcpy(&f, &low, sizeof f);
         if (!std::isfinite(d) || !std::isfinite(f)) continue;
-        char a[512], b[512];
+        char a[1200], b[1200];
         auto check = [&](std::to_chars_result x, std::to_chars_result y, const char* what) {
             const std::string sx(a, x.ptr), sy(b, y.ptr);
             if (sx != sy) {
@@ -36,6 +36,10 @@ TEST(NumberChars, StandInMatchesTheLibraryOnRandomValues) {
         const std::string shortest = check(std::to_chars(a, a + sizeof a, d),
                                            NumberChars::Portable::ToChars(b, b + sizeof b, d), "double");
         check(std::to_chars(a, a + sizeof a, f), NumberChars::Portable::ToChars(b, b + sizeof b, f), "float");
+        check(std::to_chars(a, a + sizeof a, d, std::chars_format::fixed),
+              NumberChars::Portable::ToChars(b, b + sizeof b, d, std::chars_format::fixed), "shortest fixed double");
+        check(std::to_chars(a, a + sizeof a, f, std::chars_format::fixed),
+              NumberChars::Portable::ToChars(b, b + sizeof b, f, std::chars_format::fixed), "shortest fixed float");
         check(std::to_chars(a, a + sizeof a, d, std::chars_format::general, 15),
               NumberChars::Portable::ToChars(b, b + sizeof b, d, std::chars_format::general, 15), "%.15g");
         check(std::to_chars(a, a + sizeof a, f, std::chars_format::scientific, 8),
