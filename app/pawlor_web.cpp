@@ -24,8 +24,6 @@
 
 #include <emscripten.h>
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -249,7 +247,7 @@ EMSCRIPTEN_KEEPALIVE const char* pawlor_command(const char* line) {
 EMSCRIPTEN_KEEPALIVE void pawlor_resize(int cssWidth, int cssHeight, double devicePixelRatio) {
     if (!g_game || !g_game->life || cssWidth <= 0 || cssHeight <= 0) return;
     (void)devicePixelRatio;  // SDL reads the page's ratio itself when it sizes the canvas
-    SDL_SetWindowSize(g_game->window.Raw(), cssWidth, cssHeight);
+    g_game->window.SetSize(cssWidth, cssHeight);
     // SDL leaves a canvas whose CSS size the page set alone; the page's size is this one.
     EM_ASM({
         var canvas = Module['canvas'];
