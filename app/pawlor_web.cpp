@@ -55,7 +55,8 @@ WebGame* g_game = nullptr;
 Vector2 ToReference(float x, float y) {
     const float sx = g_game->renderer->Output().Width() / static_cast<float>(std::max(1, g_game->window.Width()));
     const float sy = g_game->renderer->Output().Height() / static_cast<float>(std::max(1, g_game->window.Height()));
-    return PanelManager::Instance().Scaler().WindowToReference({x * sx, y * sy});
+    // Through the game's part of the canvas: the sponsor strip keeps a band of its own.
+    return g_game->life->WindowToReference({x * sx, y * sy});
 }
 
 // The page's settings, Module.pawlorSettings ({"tracking.url": "...", ...}), as JSON text:
