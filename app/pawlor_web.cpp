@@ -15,12 +15,11 @@
 #include "player/UserDataJson.h"
 #include "player/UserDataManager.h"
 #include "player/UserDataStore.h"
+#include "shell/DialogPanels.h"
 #include "shell/GameConsole.h"
 #include "shell/GameLife.h"
 #include "shell/GameRenderer.h"
 #include "shell/SaveStateNotice.h"
-#include "shell/UIQuitDialogPanel.h"
-#include "shell/UISponsorBreakPanel.h"
 
 #include <emscripten.h>
 
@@ -194,18 +193,7 @@ void Start(bool mounted, const std::string& mountError) {
         g.renderer->DrawFrame();
         g.renderer->Output().Present();
     };
-    UIQuitDialogPanel::Register(PanelManager::Instance());
-    life.Plugin().SetQuitDialogHook([](std::function<void(bool)> confirm) {
-        auto data = std::make_shared<UIQuitDialogPanelData>();
-        data->confirm = std::move(confirm);
-        PanelManager::Instance().Open(UIQuitDialogPanel::kName, UILevel::AlwayTop, data);
-    });
-    UISponsorBreakPanel::Register(PanelManager::Instance());
-    life.Plugin().SetSponsorBreakHook([](const std::string&, std::function<void(bool)> finish) {
-        auto data = std::make_shared<UISponsorBreakPanelData>();
-        data->finish = std::move(finish);
-        PanelManager::Instance().Open(UISponsorBreakPanel::kName, UILevel::AlwayTop, data);
-    });
+    DialogPanels::Register(life);
     g.console = std::make_unique<GameConsole>(life);
     RegisterSaveCommands(g.console->GetConsole(), settings);
     // `frames manual` stops the page's own frames, so that a console script plays in the

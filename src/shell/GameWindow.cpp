@@ -9,13 +9,12 @@
 #include "engine/gfx/WindowPlacement.h"
 #include "engine/native/DesktopPlugin.h"
 #include "engine/ui/PanelManager.h"
+#include "shell/DialogPanels.h"
 #include "shell/EscapeKey.h"
 #include "shell/GameConsole.h"
 #include "shell/GameLife.h"
 #include "shell/GameRenderer.h"
 #include "shell/KymSound2D.h"
-#include "shell/UIQuitDialogPanel.h"
-#include "shell/UISponsorBreakPanel.h"
 
 #include <chrono>
 #include <csignal>
@@ -98,18 +97,7 @@ int RunWindow(const Settings& settings, std::optional<WindowScript> script) {
     life.render = [&renderer] { renderer.DrawFrame(); renderer.Output().Present(); };
     // The quit question is a panel of the game's own: a system message box may be missing
     // (then Esc would silently do nothing) and would stop the game while it waits.
-    UIQuitDialogPanel::Register(PanelManager::Instance());
-    life.Plugin().SetQuitDialogHook([](std::function<void(bool)> confirm) {
-        auto data = std::make_shared<UIQuitDialogPanelData>();
-        data->confirm = std::move(confirm);
-        PanelManager::Instance().Open(UIQuitDialogPanel::kName, UILevel::AlwayTop, data);
-    });
-    UISponsorBreakPanel::Register(PanelManager::Instance());
-    life.Plugin().SetSponsorBreakHook([](const std::string&, std::function<void(bool)> finish) {
-        auto data = std::make_shared<UISponsorBreakPanelData>();
-        data->finish = std::move(finish);
-        PanelManager::Instance().Open(UISponsorBreakPanel::kName, UILevel::AlwayTop, data);
-    });
+    DialogPanels::Register(life);
     life.Plugin().SetMessageBoxHook(
         [&window](const std::string& title, const std::string& message) { MessageBox::Show(&window, title, message); });
 
