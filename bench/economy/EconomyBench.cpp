@@ -1,9 +1,9 @@
 // Costs of the economy calls the shop makes per customer (price, service time, coin gain)
 // and per second (income with the shopping area), on a late-game shop with cards.
 #include "engine/store/KeyValueStore.h"
+#include "player/CardManager.h"
 #include "player/CoinManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 #include "frame/Timer.h"
 #include "panels/UIEggPanel.h"
 #include "panels/UIGetGiftPanel.h"
+#include "player/CardManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 #include "engine/ui/UiText.h"
 #include "numbers/GameCommon.h"
 #include "panels/ProgressionKit.h"
+#include "player/CardBuff.h"
+#include "player/CardManager.h"
 #include "player/CardStruct.h"
-#include "progression/CardBuff.h"
-#include "progression/CardManager.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,7 +6,7 @@
 #include "panels/CardDrawRecovery.h"
 #include "panels/ProgressionKit.h"
 #include "panels/UIGetGiftPanel.h"
-#include "shell/Common.h"
+#include "platform/Common.h"
 
 void UIEggPanel::BuildAsset(UiNode& root) {
     using K = ProgressionKit;

@@ -12,9 +12,9 @@
 #include "panels/CardWidget.h"
 #include "panels/ProgressionKit.h"
 #include "panels/UIEggPanel.h"
+#include "platform/Common.h"
+#include "player/CardManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
-#include "shell/Common.h"
 
 #include <charconv>
 

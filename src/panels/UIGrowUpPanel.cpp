@@ -21,10 +21,10 @@
 #include "numbers/UnitConversion.h"
 #include "panels/RoomPanelKit.h"
 #include "panels/UIGrowUpInfoPanel.h"
+#include "player/CardManager.h"
 #include "player/CoinManager.h"
 #include "player/TaskRedDot.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 
 #include <algorithm>
 #include <cmath>

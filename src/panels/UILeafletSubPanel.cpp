@@ -14,9 +14,9 @@
 #include "numbers/GameCommon.h"
 #include "numbers/UnitConversion.h"
 #include "panels/RoomPanelKit.h"
+#include "player/CardManager.h"
 #include "player/CoinManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 #include "services/AdsManager.h"
 
 #include <cmath>

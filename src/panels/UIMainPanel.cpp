@@ -17,9 +17,9 @@
 #include "panels/MainScreenKit.h"
 #include "panels/UIGrowUpPanel.h"
 #include "panels/UISkillPanel.h"
+#include "player/SkillEnum.h"
 #include "player/TaskRedDot.h"
 #include "player/UserDataManager.h"
-#include "progression/SkillEnum.h"
 
 #include <array>
 

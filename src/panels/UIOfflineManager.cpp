@@ -7,10 +7,10 @@
 #include "engine/ui/UiNode.h"
 #include "engine/ui/UiText.h"
 #include "panels/MainScreenKit.h"
+#include "platform/Common.h"
 #include "player/OfflineEarnings.h"
 #include "player/UserDataManager.h"
 #include "services/StarloftHelper.h"
-#include "shell/Common.h"
 
 #include <fmt/format.h>
 

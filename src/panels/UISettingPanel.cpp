@@ -18,10 +18,10 @@
 #include "numbers/BigDecimal.h"
 #include "numbers/UnitConversion.h"
 #include "panels/MainScreenKit.h"
+#include "platform/Voice.h"
+#include "player/CardManager.h"
 #include "player/CoinManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
-#include "shell/Voice.h"
 
 #include <fmt/format.h>
 

@@ -14,9 +14,9 @@
 #include "frame/EventUtil.h"
 #include "numbers/UnitConversion.h"
 #include "panels/MainScreenKit.h"
+#include "player/CardManager.h"
 #include "player/CoinManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 #include "services/AdsManager.h"
 
 #include <fmt/format.h>

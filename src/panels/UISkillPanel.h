@@ -5,7 +5,7 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIPanelData.h"
 #include "numbers/BigDecimal.h"
-#include "progression/SkillEnum.h"
+#include "player/SkillEnum.h"
 
 #include <array>
 

@@ -9,8 +9,8 @@
 #include "numbers/FloatText.h"
 #include "numbers/UnitConversion.h"
 #include "panels/RoomPanelKit.h"
+#include "player/CardManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 
 #include <string>
 

@@ -9,8 +9,8 @@
 #include "frame/EventUtil.h"
 #include "numbers/UnitConversion.h"
 #include "panels/MainScreenKit.h"
+#include "platform/KymUtils.h"
 #include "player/UserDataManager.h"
-#include "shell/KymUtils.h"
 
 #include <string>
 

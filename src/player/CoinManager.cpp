@@ -6,8 +6,8 @@
 #include "frame/EventUtil.h"
 #include "numbers/FloatText.h"
 #include "numbers/GameCommon.h"
+#include "platform/Common.h"
 #include "player/UserDataManager.h"
-#include "shell/Common.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,9 +5,9 @@
 #include "engine/core/Debuger.h"
 #include "engine/core/GameClock.h"
 #include "numbers/FloatText.h"
+#include "player/CardManager.h"
 #include "player/CoinManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 
 #include <fmt/format.h>
 

@@ -10,13 +10,13 @@
 #include "frame/EventMgr.h"
 #include "frame/EventUtil.h"
 #include "frame/Timer.h"
+#include "platform/Common.h"
+#include "player/CardManager.h"
 #include "player/OfflineEarnings.h"
+#include "player/SkillEnum.h"
 #include "player/TaskRedDot.h"
 #include "player/UserDataCheck.h"
 #include "player/UserDataStore.h"
-#include "progression/CardManager.h"
-#include "progression/SkillEnum.h"
-#include "shell/Common.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,10 +3,10 @@
 #include "engine/core/Debuger.h"
 #include "frame/EventMgr.h"
 #include "frame/EventUtil.h"
+#include "player/CardManager.h"
 #include "player/CoinManager.h"
 #include "player/TaskRedDot.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 #include "services/StarloftHelper.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Debuger.h"
 #include "engine/store/KeyValueStore.h"
-#include "shell/KymUtils.h"
+#include "platform/KymUtils.h"
 
 #include <charconv>
 #include <cstdint>

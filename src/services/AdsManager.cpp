@@ -5,8 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UITipsPanel.h"
+#include "platform/KymUtils.h"
 #include "player/UserDataManager.h"
-#include "shell/KymUtils.h"
 
 std::unique_ptr<GameTimer> AdsManager::s_timeLastInsertAds;
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Debuger.h"
 #include "engine/core/Settings.h"
+#include "platform/KymUtils.h"
 #include "services/AppsFlyerClient.h"
-#include "shell/KymUtils.h"
 
 #include <algorithm>
 #include <cctype>

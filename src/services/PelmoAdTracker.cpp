@@ -3,8 +3,8 @@
 #include "engine/core/Debuger.h"
 #include "engine/core/GameClock.h"
 #include "engine/store/KeyValueStore.h"
+#include "platform/KymUtils.h"
 #include "services/AppsFlyerEventHelper.h"
-#include "shell/KymUtils.h"
 
 #include <chrono>
 #include <cstdio>

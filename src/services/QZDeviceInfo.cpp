@@ -1,6 +1,6 @@
 #include "services/QZDeviceInfo.h"
 
-#include "shell/KymUtils.h"
+#include "platform/KymUtils.h"
 
 #include <unistd.h>
 

@@ -8,11 +8,11 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/Reachability.h"
 #include "engine/store/KeyValueStore.h"
+#include "platform/KymUtils.h"
 #include "services/QZBrokenNetworkLog.h"
 #include "services/QZDeviceInfo.h"
 #include "services/QZInstallRequest.h"
 #include "services/QZMessage.h"
-#include "shell/KymUtils.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "shell/EscapeKey.h"
 
 #include "engine/ui/PanelManager.h"
-#include "shell/KymUtils.h"
+#include "platform/KymUtils.h"
 
 #include <algorithm>
 

@@ -3,9 +3,11 @@
 #include "config/Localization.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debuger.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/GameClock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/WorldCanvas.h"
 #include "engine/native/DesktopPlugin.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/scene/Camera.h"
@@ -13,55 +15,67 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/AnimSystem.h"
+#include "engine/ui/ButtonSoundEffect.h"
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UITipsPanel.h"
 #include "engine/ui/UiText.h"
-#include "engine/ui/ButtonSoundEffect.h"
 #include "frame/GameGate.h"
 #include "panels/GamePanels.h"
 #include "panels/UIGameGuidePanel.h"
 #include "panels/UIGrowUpPanel.h"
 #include "panels/UIRandomEventPanel.h"
 #include "panels/UISkillPanel.h"
-#include "shop/GameMap.h"
-#include "shop/RandomEventManager.h"
-#include "shop/ShopPainter.h"
-#include "shell/GameRenderer.h"
-#include "engine/gfx/WorldCanvas.h"
-#include "shop/ShopScene.h"
-#include "shop/ShopState.h"
-#include "shop/ShopTouch.h"
-#include "shell/GameConsole.h"
+#include "platform/Common.h"
+#include "platform/KymApplication.h"
+#include "platform/KymSound2D.h"
+#include "platform/KymUtils.h"
+#include "platform/Voice.h"
 #include "player/UserDataManager.h"
 #include "progression/GuideManager.h"
 #include "services/AbTest.h"
 #include "services/AdsManager.h"
-#include "services/IapManager.h"
 #include "services/AppsFlyerEventHelper.h"
 #include "services/FacebookEventHelper.h"
+#include "services/IapManager.h"
 #include "services/PelmoAdTracker.h"
 #include "services/RemoteConfig.h"
 #include "services/StarloftHelper.h"
-#include "engine/core/FrameLoop.h"
-#include "shell/Common.h"
-#include "shell/GameStartup.h"
 #include "shell/DontDestroyObj.h"
+#include "shell/GameConsole.h"
 #include "shell/GameGateBehaviour.h"
+#include "shell/GameRenderer.h"
+#include "shell/GameStartup.h"
 #include "shell/InitializeOnLoad.h"
-#include "shell/KymApplication.h"
-#include "shell/KymSound2D.h"
-#include "shell/KymUtils.h"
 #include "shell/PBase.h"
 #include "shell/ResManager.h"
 #include "shell/SaveStateNotice.h"
 #include "shell/SponsorStrip.h"
-#include "shell/Voice.h"
+#include "shop/GameMap.h"
+#include "shop/RandomEventManager.h"
+#include "shop/ShopPainter.h"
+#include "shop/ShopScene.h"
+#include "shop/ShopState.h"
+#include "shop/ShopTouch.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 namespace {
+
+// The console's `state` shows the running skills (they are never saved, so the record
+// cannot show them). Added once, before the shop's filler.
+void AddSkillStateFiller() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    GameConsole::AddStateFiller([](nlohmann::ordered_json& answer) {
+        const UserDataManager& user = UserDataManager::instance();
+        answer["derived"]["skills"] = {{"coinSkillBuff", user.CoinSkillBuff},
+                                       {"speedSkillBuff", user.SpeedSkillBuff},
+                                       {"addPeopleSkillBuff", user.AddPeopleSkillBuff}};
+    });
+}
 
 GameLife::SceneTouch& SceneTouchHandler() {
     static GameLife::SceneTouch handler;
@@ -165,6 +179,7 @@ bool GameLife::Start(std::string* error) {
     panels.Scaler().SetWindowSize(m_gameArea.width, m_gameArea.height);
     UITipsPanel::Register(panels);
     RegisterGamePanels(panels);
+    AddSkillStateFiller();
 
     InstallGateHooks();
     WireShop();
@@ -234,7 +249,12 @@ void GameLife::WireShop() {
         PanelManager::Instance().Open(UIRandomEventPanel::kName, UILevel::Common,
                                       std::make_shared<UIRandomEventPanelData>(key));
     });
-    ShopTouch::Install();
+    SetSceneTouchHandler([](Vector2 referencePoint, int phase) -> std::string {
+        GameLife* life = GameLife::Current();
+        if (!life) return "none";
+        return ShopTouch::HandleSceneTouch(life->Scene(), {life->ScreenWidth(), life->ScreenHeight()}, referencePoint,
+                                           phase);
+    });
     static bool fillerAdded = false;
     if (!fillerAdded) {
         fillerAdded = true;

@@ -9,12 +9,12 @@
 #include "engine/gfx/WindowPlacement.h"
 #include "engine/native/DesktopPlugin.h"
 #include "engine/ui/PanelManager.h"
+#include "platform/KymSound2D.h"
 #include "shell/DialogPanels.h"
 #include "shell/EscapeKey.h"
 #include "shell/GameConsole.h"
 #include "shell/GameLife.h"
 #include "shell/GameRenderer.h"
-#include "shell/KymSound2D.h"
 
 #include <chrono>
 #include <csignal>

@@ -3,9 +3,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/AnimSystem.h"
-#include "shell/Common.h"
-#include "shell/KymSound2D.h"
-#include "shell/KymUtils.h"
+#include "platform/Common.h"
+#include "platform/KymSound2D.h"
+#include "platform/KymUtils.h"
 
 void PBase::OnBannerShow() {
     if (KymUtils::IsAdsVisible()) return;

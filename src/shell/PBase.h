@@ -3,7 +3,7 @@
 // back key into the confirm-quit dialog, and when the scene goes it stops every tween and
 // every sound effect, so nothing of the old scene keeps moving or sounding.
 #include "engine/scene/Behaviour.h"
-#include "shell/BannerPosition.h"
+#include "platform/BannerPosition.h"
 
 class SceneManager;
 

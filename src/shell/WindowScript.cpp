@@ -4,7 +4,7 @@
 #include "engine/gfx/WindowEvents.h"
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UiNode.h"
-#include "shell/KymSound2D.h"
+#include "platform/KymSound2D.h"
 
 #include <algorithm>
 #include <cerrno>

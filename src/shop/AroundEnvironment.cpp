@@ -7,8 +7,8 @@
 #include "frame/EventMgr.h"
 #include "frame/EventUtil.h"
 #include "frame/Timer.h"
+#include "player/CardManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 #include "shop/GameMap.h"
 
 namespace {

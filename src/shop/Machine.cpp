@@ -4,7 +4,7 @@
 #include "engine/core/Debuger.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/SceneManager.h"
-#include "progression/CardManager.h"
+#include "player/CardManager.h"
 #include "shop/Customer.h"
 #include "shop/MachineRoom.h"
 #include "shop/ServiceTimeCache.h"

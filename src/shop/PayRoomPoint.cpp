@@ -4,8 +4,8 @@
 #include "config/FluidTemplate.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/SceneManager.h"
+#include "player/CardManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 #include "shop/Customer.h"
 #include "shop/Entrance.h"
 

@@ -1,9 +1,9 @@
 #include "shop/ServiceTimeCache.h"
 
 #include "config/FluidTemplate.h"
+#include "player/CardBuff.h"
+#include "player/CardManager.h"
 #include "player/UserDataManager.h"
-#include "progression/CardBuff.h"
-#include "progression/CardManager.h"
 
 #include <array>
 #include <cstdlib>

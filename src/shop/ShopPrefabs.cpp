@@ -7,7 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleEffect.h"
 #include "engine/scene/PrefabRegistry.h"
-#include "progression/CardManager.h"
+#include "player/CardManager.h"
 #include "shop/Customer.h"
 #include "shop/GameMap.h"
 #include "shop/Machine.h"

@@ -4,7 +4,6 @@
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/PanelManager.h"
-#include "shell/GameLife.h"
 
 ShopTouch::State& ShopTouch::S() {
     static State state;
@@ -37,14 +36,10 @@ std::string ShopTouch::OnTouch(SceneManager& scene, Vector2 screenPoint, Vector2
     return "none";
 }
 
-std::string ShopTouch::HandleSceneTouch(Vector2 referencePoint, int phase) {
-    GameLife* life = GameLife::Current();
-    if (!life) return "none";
+std::string ShopTouch::HandleSceneTouch(SceneManager& scene, Vector2 screenSize, Vector2 referencePoint, int phase) {
     const Vector2 window = PanelManager::Instance().Scaler().ReferenceToWindow(referencePoint);
-    return OnTouch(life->Scene(), window, {life->ScreenWidth(), life->ScreenHeight()}, phase);
+    return OnTouch(scene, window, screenSize, phase);
 }
-
-void ShopTouch::Install() { GameLife::SetSceneTouchHandler(&ShopTouch::HandleSceneTouch); }
 
 void ShopTouch::EndFrame() {
     State& s = S();

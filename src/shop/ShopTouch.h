@@ -17,10 +17,9 @@ public:
     // A touch at a screen pixel of a screen of the given size; answers what the scene shows
     // there ("scene:" + node path of the nearest tap target, or "none").
     static std::string OnTouch(SceneManager& scene, Vector2 screenPoint, Vector2 screenSize, int phase);
-    // The shell's handler: a reference pixel, converted with the panel manager's canvas and
-    // the current game life's screen. Installs itself with Install().
-    static std::string HandleSceneTouch(Vector2 referencePoint, int phase);
-    static void Install();
+    // The shell's handler: a touch at a reference pixel of the panel manager's canvas, on the
+    // shell's scene and screen. The shell installs it as its scene touch handler.
+    static std::string HandleSceneTouch(SceneManager& scene, Vector2 screenSize, Vector2 referencePoint, int phase);
 
     static bool BeganThisFrame() { return S().began; }
     static bool MovedThisFrame() { return S().moved; }

@@ -4,7 +4,7 @@
 
 #include "engine/native/NativeMessage.h"
 #include "engine/store/KeyValueStore.h"
-#include "shell/KymUtils.h"
+#include "platform/KymUtils.h"
 
 #include <string>
 

@@ -14,9 +14,9 @@
 #include "frame/GameGate.h"
 #include "panels/GamePanels.h"
 #include "panels/UIOfflineRewardPanel.h"
+#include "platform/KymUtils.h"
 #include "progression/EconomyTestSupport.h"
 #include "services/AdsManager.h"
-#include "shell/KymUtils.h"
 
 #include <memory>
 #include <string>

@@ -14,11 +14,11 @@
 #include "frame/EventUtil.h"
 #include "frame/Timer.h"
 #include "panels/GamePanels.h"
+#include "platform/KymSound2D.h"
+#include "player/CardManager.h"
 #include "player/TaskRedDot.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
 #include "services/StarloftHelper.h"
-#include "shell/KymSound2D.h"
 #include "support/FreshSound.h"
 
 #include <gtest/gtest.h>

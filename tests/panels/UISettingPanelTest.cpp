@@ -1,8 +1,8 @@
 #include "MainScreenTestSupport.h"
+#include "engine/ui/UiInputField.h"
 #include "panels/UIMainPanel.h"
 #include "panels/UISettingPanel.h"
-#include "engine/ui/UiInputField.h"
-#include "shell/Voice.h"
+#include "platform/Voice.h"
 
 #include <gtest/gtest.h>
 

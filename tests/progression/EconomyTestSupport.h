@@ -10,11 +10,11 @@
 #include "frame/EventMgr.h"
 #include "frame/EventUtil.h"
 #include "frame/Timer.h"
+#include "platform/KymSound2D.h"
+#include "player/CardManager.h"
 #include "player/RoomData.h"
 #include "player/TaskRedDot.h"
 #include "player/UserDataManager.h"
-#include "progression/CardManager.h"
-#include "shell/KymSound2D.h"
 #include "support/FreshSound.h"
 
 #include <gtest/gtest.h>

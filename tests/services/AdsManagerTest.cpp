@@ -6,9 +6,9 @@
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UITipsPanel.h"
 #include "engine/ui/UiText.h"
+#include "platform/KymUtils.h"
 #include "player/UserDataManager.h"
 #include "services/AdsManager.h"
-#include "shell/KymUtils.h"
 
 #include <gtest/gtest.h>
 

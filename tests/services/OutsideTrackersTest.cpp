@@ -6,13 +6,13 @@
 #include "engine/native/NativeBridge.h"
 #include "engine/store/KeyValueStore.h"
 #include "frame/Timer.h"
+#include "platform/KymUtils.h"
 #include "services/AppsFlyerClient.h"
 #include "services/AppsFlyerEventHelper.h"
 #include "services/EventTrackingHelper.h"
 #include "services/FacebookClient.h"
 #include "services/FacebookEventHelper.h"
 #include "services/OutsideTrackerLog.h"
-#include "shell/KymUtils.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

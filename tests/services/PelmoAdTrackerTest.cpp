@@ -1,15 +1,15 @@
 // The ad-revenue tracker of the Pelmo channels: app starts, day-one retention and ad
 // impressions during the first 48 hours.
+#include "TrackingTestSupport.h"
 #include "engine/core/GameClock.h"
 #include "engine/native/DesktopPlugin.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/store/KeyValueStore.h"
+#include "platform/KymUtils.h"
 #include "services/AppsFlyerClient.h"
 #include "services/OutsideTrackerLog.h"
 #include "services/PelmoAdTracker.h"
-#include "shell/KymUtils.h"
 #include "support/LogCapture.h"
-#include "TrackingTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include "engine/native/NativeBridge.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/KeyValueStore.h"
+#include "platform/KymUtils.h"
 #include "services/CollectorServer.h"
 #include "services/CollectorStore.h"
 #include "services/QZBrokenNetworkLog.h"
 #include "services/StarloftHelper.h"
-#include "shell/KymUtils.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

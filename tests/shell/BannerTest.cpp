@@ -5,8 +5,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/AnimSystem.h"
-#include "shell/Common.h"
-#include "shell/KymUtils.h"
+#include "platform/Common.h"
+#include "platform/KymUtils.h"
 #include "shell/PBase.h"
 #include "support/FreshSound.h"
 

@@ -6,14 +6,14 @@
 #include "engine/native/DesktopPlugin.h"
 #include "engine/ui/PanelManager.h"
 #include "engine/ui/UiNode.h"
+#include "platform/BannerPosition.h"
+#include "platform/Common.h"
+#include "platform/KymSound2D.h"
+#include "platform/Voice.h"
 #include "player/UserDataManager.h"
-#include "shell/BannerPosition.h"
-#include "shell/Common.h"
 #include "shell/GameConsole.h"
 #include "shell/GameLife.h"
 #include "shell/GameRenderer.h"
-#include "shell/KymSound2D.h"
-#include "shell/Voice.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

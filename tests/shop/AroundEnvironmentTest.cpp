@@ -4,7 +4,7 @@
 #include "config/FluidTemplate.h"
 #include "config/GlobalTemplate.h"
 #include "engine/core/Debuger.h"
-#include "progression/CardManager.h"
+#include "player/CardManager.h"
 #include "shop/AroundEnvironment.h"
 
 #include <gtest/gtest.h>

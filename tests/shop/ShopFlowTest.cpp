@@ -1,7 +1,7 @@
 #include "config/FluidTemplate.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Camera.h"
-#include "progression/CardBuff.h"
+#include "player/CardBuff.h"
 #include "player/CoinManager.h"
 #include "shop/CustomerClock.h"
 #include "shop/ShopMath.h"

@@ -2,14 +2,14 @@
 #include "config/FluidTemplate.h"
 #include "engine/scene/Animator.h"
 #include "engine/scene/Camera.h"
-#include "shop/WayPointUnit.h"
+#include "player/CardBuff.h"
 #include "shop/Movement.h"
-#include "progression/CardBuff.h"
 #include "shop/ServiceTimeCache.h"
 #include "shop/ShopMath.h"
 #include "shop/ShopPrefabs.h"
 #include "shop/ShopTestSupport.h"
 #include "shop/WayPointManager.h"
+#include "shop/WayPointUnit.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // A silent sound player with the shell's sound state reset, for fixtures of code that plays
 // effects. The audio system is opened once per process: opening it synthesizes every clip.
 #include "engine/audio/AudioSystem.h"
-#include "shell/Common.h"
-#include "shell/KymSound2D.h"
-#include "shell/Voice.h"
+#include "platform/Common.h"
+#include "platform/KymSound2D.h"
+#include "platform/Voice.h"
 
 #include <memory>
 

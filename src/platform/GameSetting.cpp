@@ -1,4 +1,4 @@
-#include "shell/GameSetting.h"
+#include "platform/GameSetting.h"
 
 #include "engine/store/KeyValueStore.h"
 

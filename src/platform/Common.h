@@ -1,7 +1,7 @@
 #pragma once
 // Sounds by key from the sound table (with their exclusion rules and clip choice), the
 // banner wrapper, and the shell's other small shared helpers.
-#include "shell/BannerPosition.h"
+#include "platform/BannerPosition.h"
 
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
-#include "shell/Voice.h"
+#include "platform/Voice.h"
 
-#include "shell/Common.h"
-#include "shell/GameSetting.h"
-#include "shell/KymSound2D.h"
+#include "platform/Common.h"
+#include "platform/GameSetting.h"
+#include "platform/KymSound2D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "shell/Common.h"
+#include "platform/Common.h"
 
 #include "config/SoundTemplate.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debuger.h"
 #include "engine/core/Random.h"
-#include "shell/KymSound2D.h"
-#include "shell/KymUtils.h"
-#include "shell/Voice.h"
+#include "platform/KymSound2D.h"
+#include "platform/KymUtils.h"
+#include "platform/Voice.h"
 
 #include <vector>
 

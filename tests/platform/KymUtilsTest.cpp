@@ -2,9 +2,9 @@
 #include "engine/native/DesktopPlugin.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/store/KeyValueStore.h"
-#include "shell/KymApplication.h"
-#include "shell/KymSound2D.h"
-#include "shell/KymUtils.h"
+#include "platform/KymApplication.h"
+#include "platform/KymSound2D.h"
+#include "platform/KymUtils.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
-#include "shell/Common.h"
-#include "shell/KymSound2D.h"
-#include "shell/Voice.h"
+#include "platform/Common.h"
+#include "platform/KymSound2D.h"
+#include "platform/Voice.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

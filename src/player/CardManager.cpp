@@ -1,4 +1,4 @@
-#include "progression/CardManager.h"
+#include "player/CardManager.h"
 
 #include "config/CarrierPriceUpTemplate.h"
 #include "config/FluidTemplate.h"

@@ -7,8 +7,8 @@
 // doubles; money leaving this service as decimal text is written without exponent.
 #include "frame/BaseSingleton.h"
 #include "numbers/BigDecimal.h"
+#include "player/CardBuff.h"
 #include "player/CardStruct.h"
-#include "progression/CardBuff.h"
 
 #include <array>
 #include <string>

@@ -1,10 +1,10 @@
-#include "shell/KymSound2D.h"
+#include "platform/KymSound2D.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debuger.h"
 #include "engine/core/Time.h"
 #include "engine/store/KeyValueStore.h"
-#include "shell/Voice.h"
+#include "platform/Voice.h"
 
 #include <algorithm>
 #include <cmath>

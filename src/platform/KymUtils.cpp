@@ -1,11 +1,11 @@
-#include "shell/KymUtils.h"
+#include "platform/KymUtils.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debuger.h"
 #include "engine/native/NativeBridge.h"
 #include "engine/native/NativeMessage.h"
 #include "engine/store/KeyValueStore.h"
-#include "shell/KymSound2D.h"
+#include "platform/KymSound2D.h"
 
 #include <vector>
 
