@@ -1,6 +1,7 @@
 #pragma once
 // The outcome of one HttpRequest, as its completion callback sees it.
 #include <string>
+#include <utility>
 
 struct HttpResponse {
     long status = 0;     // the HTTP status; 0 when no answer came
@@ -12,4 +13,17 @@ struct HttpResponse {
     bool skipped = false;
 
     bool Succeeded() const { return error.empty(); }
+
+    // No answer: the transport failed for `reason`.
+    static HttpResponse Failure(std::string reason) {
+        HttpResponse r;
+        r.error = std::move(reason);
+        return r;
+    }
+    // Not sent, since an earlier request of its lane failed.
+    static HttpResponse Skipped() {
+        HttpResponse r = Failure("not sent: an earlier request of its lane failed");
+        r.skipped = true;
+        return r;
+    }
 };

@@ -128,7 +128,7 @@ private:
                 return;
             }
             if (lane.stopped) {
-                Post({{job->id, Skipped()}});
+                Post({{job->id, HttpResponse::Skipped()}});
                 return;
             }
             if (lane.busy) {
@@ -154,7 +154,7 @@ private:
     void Start(std::unique_ptr<Job> job) {
         job->easy = curl_easy_init();
         if (!job->easy) {
-            Finish(std::move(job), Failure("could not create a transfer"));
+            Finish(std::move(job), HttpResponse::Failure("could not create a transfer"));
             return;
         }
         CURL* e = job->easy;
@@ -181,7 +181,7 @@ private:
         }
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, job->headers);
         if (curl_multi_add_handle(m_multi, e) != CURLM_OK) {
-            Finish(std::move(job), Failure("could not start the transfer"));
+            Finish(std::move(job), HttpResponse::Failure("could not start the transfer"));
             return;
         }
         m_active.emplace(e, std::move(job));
@@ -199,18 +199,6 @@ private:
             HttpResponse response = Outcome(*job, msg->data.result);
             Finish(std::move(job), std::move(response));
         }
-    }
-
-    static HttpResponse Failure(std::string error) {
-        HttpResponse r;
-        r.error = std::move(error);
-        return r;
-    }
-
-    static HttpResponse Skipped() {
-        HttpResponse r = Failure("not sent: an earlier request of its lane failed");
-        r.skipped = true;
-        return r;
     }
 
     static HttpResponse Outcome(Job& job, CURLcode result) {
@@ -237,7 +225,7 @@ private:
             Lane& lane = m_lanes[job->request.lane];
             if (failed) lane.stopped = true;
             if (lane.stopped) {
-                for (auto& waiting : lane.waiting) done.emplace_back(waiting->id, Skipped());
+                for (auto& waiting : lane.waiting) done.emplace_back(waiting->id, HttpResponse::Skipped());
                 lane.waiting.clear();
             }
             if (lane.waiting.empty()) {

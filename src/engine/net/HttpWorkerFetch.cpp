@@ -33,7 +33,7 @@ public:
         }
         Lane& lane = m_lanes[job.request.lane];
         if (lane.stopped) {
-            m_finished.emplace_back(job.id, Skipped());
+            m_finished.emplace_back(job.id, HttpResponse::Skipped());
         } else if (lane.busy) {
             lane.waiting.push_back(std::move(job));
         } else {
@@ -66,21 +66,9 @@ private:
         std::vector<const char*> headers;  // name, value, ..., nullptr
     };
 
-    static HttpResponse Failure(std::string error) {
-        HttpResponse r;
-        r.error = std::move(error);
-        return r;
-    }
-
-    static HttpResponse Skipped() {
-        HttpResponse r = Failure("not sent: an earlier request of its lane failed");
-        r.skipped = true;
-        return r;
-    }
-
     void Start(Job job) {
         if (job.request.url.rfind("http://", 0) != 0 && job.request.url.rfind("https://", 0) != 0) {
-            Finish(std::move(job), Failure("only http:// and https:// addresses are fetched"));
+            Finish(std::move(job), HttpResponse::Failure("only http:// and https:// addresses are fetched"));
             return;
         }
         // The transfer owns the request: the texts handed to fetch live as long as it runs.
@@ -115,7 +103,7 @@ private:
         if (!emscripten_fetch(&attr, raw->job.request.url.c_str()) && m_transfers.count(raw)) {
             Job failed = std::move(raw->job);
             m_transfers.erase(raw);
-            Finish(std::move(failed), Failure("could not start the transfer"));
+            Finish(std::move(failed), HttpResponse::Failure("could not start the transfer"));
         }
     }
 
@@ -154,7 +142,7 @@ private:
         Lane& lane = m_lanes[laneName];
         if (failed) lane.stopped = true;
         if (lane.stopped) {
-            for (Job& waiting : lane.waiting) m_finished.emplace_back(waiting.id, Skipped());
+            for (Job& waiting : lane.waiting) m_finished.emplace_back(waiting.id, HttpResponse::Skipped());
             lane.waiting.clear();
         }
         if (lane.waiting.empty()) {
