@@ -6,10 +6,8 @@
 
 #include <memory>
 
-class CoinLedger;
 class GameLife;
-class GameRenderer;
-class Renderer;
+struct ConsoleSession;
 
 class GameConsole {
 public:
@@ -29,9 +27,6 @@ public:
 
 private:
     void RegisterCommands();
-    GameLife& m_life;
     Console m_console;
-    std::unique_ptr<GameRenderer> m_renderer;
-    std::unique_ptr<Renderer> m_fitRenderer;  // measures texts for `textfit`
-    std::unique_ptr<CoinLedger> m_ledger;  // from the first `stats` on
+    std::unique_ptr<ConsoleSession> m_session;  // what the commands work on and keep
 };
