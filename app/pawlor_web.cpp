@@ -10,6 +10,7 @@
 #include "engine/native/DesktopPlugin.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/PanelManager.h"
+#include "engine/web/StoreJournal.h"
 #include "engine/web/WebPlatform.h"
 #include "player/SaveCodec.h"
 #include "player/UserDataJson.h"
@@ -111,6 +112,30 @@ void RegisterSaveCommands(Console& console, const Settings& settings) {
     });
 }
 
+// Puts back the store as the journal kept it when IndexedDB missed the last commits (the
+// page was reloaded or closed right after them), before the game reads it.
+void RestoreJournal() {
+    const std::string journal = WebPlatform::TakeJournal();
+    if (journal.empty()) return;
+    KeyValueStore& store = KeyValueStore::Shared();
+    std::string error;
+    if (!store.Open(kDataDir, &error) || !StoreJournal::Restore(store, journal, &error)) {
+        Debuger::LogError("the save of the page's last moments could not be put back: " + error);
+        store.Close();
+        return;
+    }
+    store.Close();
+    Debuger::Log("the save of the page's last moments was put back from the journal");
+    WebPlatform::SyncPersistentDir();
+}
+
+// After every commit: the journal at once, then the copy to IndexedDB.
+void OnCommit() {
+    const std::string snapshot = StoreJournal::Snapshot(KeyValueStore::Shared());
+    if (!snapshot.empty()) WebPlatform::WriteJournal(snapshot);
+    WebPlatform::SyncPersistentDir();
+}
+
 void Frame() {
     WebGame& g = *g_game;
     GameLife& life = *g.life;
@@ -176,9 +201,11 @@ void Start(bool mounted, const std::string& mountError) {
     options.screenWidth = static_cast<float>(g.renderer->Output().Width());
     options.screenHeight = static_cast<float>(g.renderer->Output().Height());
     g.life = std::make_unique<GameLife>(options);
-    // Every commit goes on to IndexedDB; when the browser refuses it (quota, storage off)
-    // the player gets the desktop's "cannot save" tip and the game runs on.
-    KeyValueStore::Shared().SetCommitListener([] { WebPlatform::SyncPersistentDir(); });
+    RestoreJournal();
+    // Every commit goes to the journal and on to IndexedDB; when the browser refuses it
+    // (quota, storage off) the player gets the desktop's "cannot save" tip and the game
+    // runs on.
+    KeyValueStore::Shared().SetCommitListener(&OnCommit);
     WebPlatform::SetPersistStateListener(&SaveStateNotice::Show);
     if (!g.life->Start(&error)) {
         Debuger::LogError("pawlor: " + error);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the web edition's browser tests and benchmark need: Debian's chromium (unless
-# PAWLOR_CHROMIUM names another browser), node and npm, and npm's playwright-core at the
+# PAWLOR_CHROMIUM names another browser), node and npm, Xvfb for the desktop window the
+# phone-sized screenshots are held against, and npm's playwright-core at the
 # version tests/web/package-lock.json pins, with `npm ci`. Playwright never downloads a
 # browser here. Idempotent: when everything is present it does nothing.
 set -euo pipefail
@@ -15,6 +16,7 @@ missing=()
 if [ -z "${PAWLOR_CHROMIUM:-}" ] && ! command -v chromium >/dev/null 2>&1; then missing+=(chromium); fi
 command -v node >/dev/null 2>&1 || missing+=(nodejs)
 command -v npm >/dev/null 2>&1 || missing+=(npm)
+command -v xvfb-run >/dev/null 2>&1 || missing+=(xvfb xauth)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-web-test-deps: installing ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive

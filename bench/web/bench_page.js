@@ -7,7 +7,9 @@
 //   transfer      bytes on the wire for everything the first visit loads (goal: 8 MB)
 //   frame work    a busy shop (every room built, six stations, the strongest promotion) at
 //                 540 x 960: the frame function's own milliseconds, median and p90 over
-//                 FRAME_SECONDS, and the frames per second drawn (goals: 8 ms, 60 per second)
+//                 FRAME_SECONDS (goal: 8 ms); the requestAnimationFrame intervals over the
+//                 same FRAME_SECONDS: mean frames per second and the share of frames over
+//                 20 ms (goal: 60 per second held, at most 1% of frames over 20 ms)
 //   memory        JS heap plus wasm memory after MEMORY_MINUTES of the busy shop (goal:
 //                 256 MB); by default measured after the frame run, set MEMORY_MINUTES=10
 //                 for the long run
@@ -27,6 +29,10 @@ const RUNS = Number(process.env.RUNS || 5);
 const FRAME_SECONDS = Number(process.env.FRAME_SECONDS || 60);
 const MEMORY_MINUTES = Number(process.env.MEMORY_MINUTES || 0);
 const MB = 1024 * 1024;
+// A frame that takes over 20 ms missed the 60 Hz display's next refresh; "held" allows one
+// such frame in a hundred.
+const LONG_FRAME_MS = 20;
+const LONG_SHARE_GOAL = 0.01;
 
 const median = xs => { const s = xs.slice().sort((a, b) => a - b); return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN; };
 const quantile = (xs, q) => { const s = xs.slice().sort((a, b) => a - b); return s.length ? s[Math.min(s.length - 1, Math.floor(q * s.length))] : NaN; };
@@ -125,20 +131,29 @@ async function busyShop(context, url, report) {
   const shop = await mustCommand(page, 'state');
   await mustCommand(page, 'advance 150');   // lines and stations fill, as on the desktop
   const filled = await mustCommand(page, 'state');
+  // The frame function's own time, and the browser's animation frames: the interval
+  // between two requestAnimationFrame callbacks is what a player sees as a frame.
   const samples = await page.evaluate(seconds => new Promise(resolve => {
     const work = [];
-    let frames = 0;
-    Module.pawlorFrameHook = ms => { work.push(ms); };
-    const count = () => { frames++; if (!done) requestAnimationFrame(count); };
+    const stamps = [];
     let done = false;
+    Module.pawlorFrameHook = ms => { work.push(ms); };
+    const count = t => { stamps.push(t); if (!done) requestAnimationFrame(count); };
     requestAnimationFrame(count);
-    setTimeout(() => { done = true; Module.pawlorFrameHook = null; resolve({ work, frames }); }, seconds * 1000);
+    setTimeout(() => { done = true; Module.pawlorFrameHook = null; resolve({ work, stamps }); }, seconds * 1000);
   }), FRAME_SECONDS);
-  const fps = samples.frames / FRAME_SECONDS;
+  const intervals = samples.stamps.slice(1).map((t, i) => t - samples.stamps[i]);
+  const span = samples.stamps[samples.stamps.length - 1] - samples.stamps[0];
+  const fps = intervals.length / (span / 1000);
+  const long = intervals.filter(ms => ms > LONG_FRAME_MS).length;
+  const longShare = intervals.length ? long / intervals.length : 1;
   report.length = 0;
   report.push(`busy shop: ${shop.derived.rooms ?? '?'} rooms, ${filled.derived.customers ?? '?'} customers in the shop, line ${filled.derived.lineLength ?? '?'}`);
   report.push(`frame work at 540x960: median ${median(samples.work).toFixed(2)} ms, p90 ${quantile(samples.work, 0.9).toFixed(2)} ms over ${samples.work.length} frames — goal 8 ms: ${verdict(median(samples.work), 8)}`);
-  report.push(`frames drawn: ${fps.toFixed(1)} per second over ${FRAME_SECONDS} s — goal 60: ${fps >= 59 ? 'ok' : 'UNDER GOAL'}`);
+  report.push(`animation frames over ${(span / 1000).toFixed(1)} s: mean ${fps.toFixed(1)} per second, ` +
+    `interval median ${median(intervals).toFixed(1)} ms, p99 ${quantile(intervals, 0.99).toFixed(1)} ms, longest ${Math.max(...intervals).toFixed(1)} ms; ` +
+    `${long} of ${intervals.length} frames over ${LONG_FRAME_MS} ms (${(longShare * 100).toFixed(2)}%) — ` +
+    `goal 60 per second held: ${fps >= 59 && longShare <= LONG_SHARE_GOAL ? 'ok' : 'NOT HELD'}`);
   if (MEMORY_MINUTES > 0) await page.waitForTimeout(MEMORY_MINUTES * 60000);
   const cdp = await context.newCDPSession(page);
   await cdp.send('HeapProfiler.collectGarbage');

@@ -7,8 +7,8 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
 const { test, before, after } = require('node:test');
-const { ROOT, siteDir, newProfile, launch, openGame, command, mustCommand, importSaveText, leaveAndReturn } = require('./lib/browser');
-const { DesktopGame, sameLayout, importSave, exportSave, decodeSave } = require('./lib/desktop');
+const { ROOT, siteDir, newProfile, launch, openGame, command, mustCommand, importSaveText, leaveAndReturn, waitReady } = require('./lib/browser');
+const { DesktopGame, windowScreenshot, sameLayout, importSave, exportSave, decodeSave } = require('./lib/desktop');
 const e2e = require('./lib/e2e');
 const serve = require('./serve');
 
@@ -228,6 +228,163 @@ test('the save survives a reload and a browser restart, and the desktop tools re
   assert.equal(await gems(page), granted + 1, 'the page plays the desktop\'s save');
 });
 
+// The store's journal in the page's localStorage and how far IndexedDB has it.
+async function journal(page) {
+  return page.evaluate(() => ({
+    generation: (JSON.parse(localStorage.getItem('pawlor-store-journal') || '{}').generation) || 0,
+    synced: Number(localStorage.getItem('pawlor-store-journal-synced')) || 0,
+  }));
+}
+
+async function syncSettled(page) {
+  await page.waitForFunction(() => !pawlorWeb.syncing, null, { timeout: 10000 });
+}
+
+// IndexedDB is written some time after each commit: a page gone before that keeps the
+// change through the journal written at the commit. The browser restart closes the browser
+// as soon as the command has answered.
+test('a change survives a reload and a browser restart at once after it', async () => {
+  const profile = newProfile();
+  let { context } = await browser({}, profile);
+  let page = await openGame(context, server.url);
+  await mustCommand(page, 'tutorial skip');
+  const leaves = [
+    { how: 'reload', go: async () => { await page.reload(); await waitReady(page); } },
+    { how: 'browser restart', go: async () => {
+      await context.close();
+      context = await launch(profile);
+      cleanups.push(() => context.close().catch(() => {}));
+      page = await openGame(context, server.url);
+    } },
+  ];
+  for (const leave of leaves) {
+    const granted = (await mustCommand(page, 'grant gems 5')).gems;
+    await leave.go();
+    assert.equal(await gems(page), granted, `after a ${leave.how} at once`);
+  }
+
+  // A journal that cannot be read is reported and left out: the save IndexedDB holds stays.
+  await syncSettled(page);
+  const kept = await gems(page);
+  // Written as the next page starts, after the leaving page's own journal.
+  await page.addInitScript(() => localStorage.setItem('pawlor-store-journal', JSON.stringify({ generation: 1e9, store: '{"gem": 5' })));
+  await page.reload();
+  await waitReady(page);
+  assert.equal(await gems(page), kept, 'a broken journal changed the save');
+  const log = (await mustCommand(page, 'log 50')).lines.join('\n');
+  assert.match(log, /could not be put back: the journal is not an object/);
+});
+
+// The ways the browser refuses IndexedDB's write: a request that fails at once, and a
+// transaction aborted at its commit once every request succeeded (how a full quota is told).
+const REFUSALS = [
+  { name: 'a write refused at once', install: () => {
+    window.refuse = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  }, remove: () => { IDBObjectStore.prototype.put = window.refuse; } },
+  { name: 'a commit aborted', install: () => {
+    window.refuse = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (...args) {
+      const tx = window.refuse.apply(this, args);
+      if (args[1] !== 'readwrite') return tx;
+      let pending = 0;
+      const objectStore = tx.objectStore.bind(tx);
+      tx.objectStore = name => {
+        const store = objectStore(name);
+        const put = store.put.bind(store);
+        store.put = (...a) => {
+          const request = put(...a);
+          pending++;
+          request.addEventListener('success', () => { if (--pending === 0) tx.abort(); });
+          return request;
+        };
+        return store;
+      };
+      return tx;
+    };
+  }, remove: () => { IDBDatabase.prototype.transaction = window.refuse; } },
+];
+const CANNOT_SAVE = /^Your progress cannot be saved: the disk is full or read-only\./;
+const SAVED_AGAIN = /^Your progress is saved again\.$/;
+
+async function tipShows(page, text) {
+  await page.waitForFunction(source => {
+    const answer = JSON.parse(window.pawlor.command('ui UITipsPanel/Tips/Content'));
+    return answer.ok && new RegExp(source).test(answer.nodes[0].text);
+  }, text.source, { timeout: 10000, polling: 50 });
+}
+
+test('a refused write shows the desktop\'s tip, the game runs on and saves once it may again', async () => {
+  for (const refusal of REFUSALS) {
+    const { context } = await browser();
+    const page = await openGame(context, server.url);
+    await mustCommand(page, 'lang en');
+    await mustCommand(page, 'tutorial skip');
+    await syncSettled(page);
+    await page.evaluate(refusal.install);
+    await mustCommand(page, 'grant gems 5');
+    await tipShows(page, CANNOT_SAVE).catch(e => { throw new Error(`${refusal.name}: no tip: ${e.message}`); });
+    // The game runs on: the shop earns and the console answers.
+    const before = Number((await mustCommand(page, 'state')).record.totalCoin);
+    await page.waitForTimeout(1500);
+    assert.ok(Number((await mustCommand(page, 'state')).record.totalCoin) > before, `${refusal.name}: the shop stopped`);
+    await page.evaluate(refusal.remove);
+    const granted = (await mustCommand(page, 'grant gems 1')).gems;
+    await tipShows(page, SAVED_AGAIN);
+    await leaveAndReturn(page);
+    assert.equal(await gems(page), granted, `${refusal.name}: the save after the refusal`);
+    await context.close();
+  }
+});
+
+// The trackers of a page on a distribution channel, against a collector on the page's own
+// origin: hiding and showing the page tells them what a desktop pause and resume tell.
+test('hiding the page tells the trackers as the desktop\'s pause does, and saves', async () => {
+  const channel = 'GOOGLE_PLAY';
+  const { context } = await browser({ settings: { seed: '1', language: 'english', channel, 'tracking.url': `${server.url}collect` } });
+  const events = [];
+  await context.route(url => new URL(url).pathname.startsWith('/collect/'), route => {
+    try {
+      for (const e of JSON.parse(route.request().postData() || '{}').events || []) events.push(e.action);
+    } catch {
+      // not a tracking message
+    }
+    return route.fulfill({ status: 200, contentType: 'application/json', body: '{}' });
+  });
+  const page = await openGame(context, server.url);
+  await mustCommand(page, 'tutorial skip');
+  await syncSettled(page);
+  const setVisibility = state => page.evaluate(s => {
+    Object.defineProperty(document, 'visibilityState', { value: s, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  const arrived = async action => {
+    const started = Date.now();
+    while (!events.includes(action) && Date.now() - started < 10000) await page.waitForTimeout(100);
+    return events.includes(action);
+  };
+
+  const before = await journal(page);
+  await setVisibility('hidden');
+  await syncSettled(page);
+  const hidden = await journal(page);
+  assert.ok(hidden.generation > before.generation, 'hiding the page did not commit the store');
+  assert.ok(hidden.synced >= hidden.generation, 'the save on hiding did not reach IndexedDB');
+  assert.ok(await arrived('background'), `no session end on hiding: ${events}`);
+  events.length = 0;
+  await setVisibility('visible');
+  assert.ok(await arrived('login'), `no session start on showing: ${events}`);
+  const onPage = (await mustCommand(page, 'trackers')).facebook.map(c => c.call);
+
+  const twin = await desktop({ env: { PAWLOR_CHANNEL: channel } });
+  await twin.must('tutorial skip');
+  await twin.must('pause on');
+  await twin.must('pause off');
+  const onDesktop = (await twin.must('trackers')).facebook.map(c => c.call);
+  assert.deepEqual(onPage, onDesktop);
+  assert.equal(onPage.filter(c => c === 'activateApp').length, 2, JSON.stringify(onPage));
+});
+
 // The offline reward panel's amount and what collecting it pays, without a frame between.
 async function collectOffline(send) {
   const panel = await send('ui UIOfflineRewardPanel/Offset/TextGetCoin');
@@ -263,8 +420,24 @@ test('coins for ten hours away are paid as on the desktop', async () => {
     `page ${onPage.gained}, desktop ${onDesktop.gained}`);
 });
 
-// The page's screenshot of a state against the desktop's screenshot of the same state.
-async function compareWithDesktop(page, name, lines) {
+// The page's screenshot of a state against the desktop's screenshot of the same state, on
+// the coarse grid of the window test. The headless desktop's screen is 9:16, and the page's
+// game at 540 x 960 and in a landscape viewport's letterbox has that shape: the portrait
+// canvas of each picture is compared. A phone taller than that lays the game out for its
+// shape (the strip's band below, the notch's band above the counters, the shop's camera),
+// as the desktop window of that size does: the page is held whole against the window.
+async function compareWithDesktop(page, name, lines, viewport) {
+  const pageShot = path.join(SHOTS, `${name}.png`);
+  const desktopShot = path.join(SHOTS, `${name}.desktop.png`);
+  if (viewport.desktopWindow) {
+    for (const line of lines) await mustCommand(page, line);
+    windowScreenshot(lines, { width: viewport.width, height: viewport.height, out: desktopShot });
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: pageShot });
+    const result = sameLayout(pageShot, desktopShot, { canvas: false });
+    assert.ok(result.same, `${name}: the page's layout differs from the desktop window's\n${result.report}`);
+    return;
+  }
   const twin = await desktop();
   for (const line of lines) {
     await twin.must(line);
@@ -272,8 +445,6 @@ async function compareWithDesktop(page, name, lines) {
   }
   await page.waitForTimeout(300);   // a few drawn frames after the last command
   await twin.must('advance 0.3');   // and as many on the desktop, where the strip comes up
-  const pageShot = path.join(SHOTS, `${name}.png`);
-  const desktopShot = path.join(SHOTS, `${name}.desktop.png`);
   await page.screenshot({ path: pageShot });
   await twin.must(`screenshot ${desktopShot}`);
   const result = sameLayout(pageShot, desktopShot);
@@ -284,20 +455,18 @@ const SCREENS = [
   { name: 'tutorial-en', lines: ['lang en'] },
   { name: 'tutorial-ch', lines: ['lang ch'] },
   { name: 'shop-en', lines: ['lang en', 'tutorial skip'] },
+  { name: 'shop-ch', lines: ['lang ch', 'tutorial skip'] },
   { name: 'upgrade-panel-en', lines: ['lang en', 'tutorial skip', 'tap UIMainPanel/BtnGrowUp'] },
   { name: 'upgrade-panel-ch', lines: ['lang ch', 'tutorial skip', 'tap UIMainPanel/BtnGrowUp'] },
 ];
 const VIEWPORTS = [
   { label: '540x960', width: 540, height: 960, scale: 1 },
-  // Drawn whole and sharp at this size (the screenshot shows it), but its comparison crops
-  // the portrait canvas out of the whole picture, and with the sponsor strip's band the
-  // canvas sits centred in the game's part above it: skipped until the crop knows the band.
-  { label: '390x844@3', width: 390, height: 844, scale: 3, skip: 'the crop does not yet allow for the strip band' },
+  { label: '390x844@3', width: 390, height: 844, scale: 3, desktopWindow: true },
   { label: '1280x720', width: 1280, height: 720, scale: 1 },
 ];
 
 for (const v of VIEWPORTS) {
-  test(`the page at ${v.label} shows what the desktop shows`, { skip: v.skip }, async () => {
+  test(`the page at ${v.label} shows what the desktop shows`, async () => {
     for (const screen of SCREENS) {
       const { context } = await browser({ width: v.width, height: v.height, scale: v.scale });
       const page = await openGame(context, server.url);
@@ -306,7 +475,7 @@ for (const v of VIEWPORTS) {
       assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= v.width + 0.5 && box.y + box.height <= v.height + 0.5,
         `${v.label}: canvas ${JSON.stringify(box)}`);
       assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
-      await compareWithDesktop(page, `${screen.name}-${v.label}`, screen.lines);
+      await compareWithDesktop(page, `${screen.name}-${v.label}`, screen.lines, v);
       await context.close();
     }
   });

@@ -4,12 +4,15 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <memory>
 
 extern "C" {
 // src/engine/web/pawlor_web.js
 void pawlor_web_mount(const char* dir);
 void pawlor_web_sync();
+void pawlor_web_journal_write(const char* text);
+char* pawlor_web_journal_take();
 void pawlor_web_sync_then_reload();
 void pawlor_web_frame_done(double ms);
 }
@@ -66,6 +69,15 @@ void MountPersistentDir(const std::string& dir, std::function<void(bool, const s
 }
 
 void SyncPersistentDir() { pawlor_web_sync(); }
+
+void WriteJournal(const std::string& text) { pawlor_web_journal_write(text.c_str()); }
+
+std::string TakeJournal() {
+    char* text = pawlor_web_journal_take();
+    std::string journal = text ? text : "";
+    std::free(text);
+    return journal;
+}
 
 void SyncPersistentDirThenReload() { pawlor_web_sync_then_reload(); }
 

@@ -17,6 +17,12 @@ void SyncPersistentDir();
 // Copies the dir to IndexedDB, then reloads the page (a save was replaced underneath the
 // running game).
 void SyncPersistentDirThenReload();
+// The store's text as of its last commit, written to the page's localStorage before this
+// returns: what a page closed before the next copy to IndexedDB finished would lose.
+void WriteJournal(const std::string& text);
+// After the mount: the journal text when IndexedDB missed the commit it holds (the page
+// went away too soon), else empty. Only the first call after the mount answers it.
+std::string TakeJournal();
 // Told when a copy to IndexedDB fails (quota, storage turned off) and when one works
 // again, once per change.
 void SetPersistStateListener(std::function<void(bool ok, const std::string& why)> listener);

@@ -113,9 +113,9 @@ async function mustCommand(page, line) {
 }
 
 // The player leaves the page as a phone's player does: it is hidden (the game pauses and
-// saves) and stays until the save has reached IndexedDB; then it is loaded again. A page
-// torn down at once (a reload, a closed tab) may lose what the last few seconds changed:
-// the browser's storage is written asynchronously, after the page is gone.
+// saves) and stays until the save has reached IndexedDB; then it is loaded again. (A page
+// torn down at once keeps its last change through the store's journal in localStorage;
+// game.test.js tries that on its own.)
 async function leaveAndReturn(page) {
   await page.evaluate(async () => {
     const sleep = ms => new Promise(r => setTimeout(r, ms));
