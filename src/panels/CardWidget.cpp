@@ -3,6 +3,7 @@
 #include "config/FluidTemplate.h"
 #include "config/Localization.h"
 #include "config/MissionTemplate.h"
+#include "engine/core/Debuger.h"
 #include "engine/ui/UGUIAtlas.h"
 #include "engine/ui/UiAnimator.h"
 #include "engine/ui/UiImage.h"
@@ -38,14 +39,22 @@ std::vector<std::string> Entries(const std::string& list) {
 
 int KeyOf(const FluidTemplate& row) { return ParseInt(row.key, 0); }
 
+// A control of a card copy; every card is filled once, when it is made, so its controls
+// are found then. A missing one is logged as a panel's missing control is.
+UiNode* Control(UiNode& widget, const std::string& path) {
+    UiNode* node = widget.Find(path);
+    if (!node) Debuger::LogWarning("CardWidget " + widget.Name() + ": no control at \"" + path + "\"");
+    return node;
+}
+
 void SetText(UiNode& widget, const std::string& path, const std::string& text) {
-    if (UiNode* node = widget.Find(path)) {
+    if (UiNode* node = Control(widget, path)) {
         if (auto* label = node->GetComponent<UiText>()) label->SetText(text);
     }
 }
 
 void SetActive(UiNode& widget, const std::string& path, bool active) {
-    if (UiNode* node = widget.Find(path)) node->SetActive(active);
+    if (UiNode* node = Control(widget, path)) node->SetActive(active);
 }
 
 // A bar: a track with the filled image "LevelSlider" and the count "CurNum".
@@ -159,14 +168,14 @@ void CardWidget::Fill(UiNode& widget, const FluidTemplate& row, Group group, boo
     const Shown shown = Work(row);
 
     SetText(widget, "Des", Description(row, shown.value));
-    if (UiNode* name = widget.Find("Name")) {
+    if (UiNode* name = Control(widget, "Name")) {
         if (auto* label = name->GetComponent<UiText>()) label->SetLocalizeKey(std::to_string(row.name));
     }
     SetText(widget, "CurLevelBg/CurLevel", std::to_string(shown.level));
     SetActive(widget, "CurLevelBg/CurLevel", !shown.top);
     SetActive(widget, "CurLevelBg", true);
 
-    if (UiNode* iconNode = widget.Find("Frame/Icon")) {
+    if (UiNode* iconNode = Control(widget, "Frame/Icon")) {
         if (auto* icon = iconNode->GetComponent<UiImage>()) {
             icon->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Card, row.img_name));
             icon->SetNativeSize();
@@ -187,7 +196,7 @@ void CardWidget::Fill(UiNode& widget, const FluidTemplate& row, Group group, boo
         SetText(widget, own + "/CurNum", Localization::Format("{0}/{1}", {std::to_string(shown.exp), std::to_string(shown.need)}));
         fill = (shown.owned && shown.need > 0) ? static_cast<float>(shown.exp) / static_cast<float>(shown.need) : 0.0f;
     }
-    if (UiNode* bar = widget.Find(own + "/LevelSlider")) {
+    if (UiNode* bar = Control(widget, own + "/LevelSlider")) {
         if (auto* image = bar->GetComponent<UiImage>()) image->SetFillAmount(fill);
     }
 

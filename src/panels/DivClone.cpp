@@ -50,21 +50,25 @@ void DivClone::InitData(const MissionTemplate& missionTemplate, const std::strin
     const int n = BuiltRooms();
     const int k = KeyNumber(m_key);
 
-    UiNode& row = Node();
-    for (auto [path, key] : {std::pair{"TextName", missionTemplate.mission_name}, {"TextDes", missionTemplate.mission_des}}) {
-        if (UiNode* node = row.Find(path)) {
-            if (auto* text = node->GetComponent<UiText>()) text->SetLocalizeKey(std::to_string(key));
-        }
-    }
-    K::SetText(row.Find("BtnUp/TextNeedCoin"), UnitConversion::StringDisplay(m_price));
-    K::SetSprite(row.Find("Icon"), UGUIAtlas::AtlasType::Card, iconSprite, true);
+    // Each row is filled once, when its tab is set up: its controls are found here.
+    UiText* name = FindControlComponent<UiText>("TextName");
+    UiText* des = FindControlComponent<UiText>("TextDes");
+    UiNode* needCoin = FindControl("BtnUp/TextNeedCoin");
+    UiNode* icon = FindControl("Icon");
+    UiNode* built = FindControl("BtnUpMax");
+    UiNode* build = FindControl("BtnUp");
 
-    ExpandMethod::SetActiveOptimize(row.Find("BtnUpMax"), n >= k);
-    ExpandMethod::SetActiveOptimize(row.Find("BtnUp"), n < k);
+    if (name) name->SetLocalizeKey(std::to_string(missionTemplate.mission_name));
+    if (des) des->SetLocalizeKey(std::to_string(missionTemplate.mission_des));
+    K::SetText(needCoin, UnitConversion::StringDisplay(m_price));
+    K::SetSprite(icon, UGUIAtlas::AtlasType::Card, iconSprite, true);
+
+    ExpandMethod::SetActiveOptimize(built, n >= k);
+    ExpandMethod::SetActiveOptimize(build, n < k);
     const bool canBuild = k == n + 1 && CoinManager::instance().IsEnoughToBuy(MontyType::coin, BigDecimal(m_price));
-    K::SetBuyPicture(row.Find("BtnUp"), canBuild);
+    K::SetBuyPicture(build, canBuild);
 
-    if (auto* button = row.Find("BtnUp") ? row.Find("BtnUp")->GetComponent<UiButton>() : nullptr) {
+    if (auto* button = build ? build->GetComponent<UiButton>() : nullptr) {
         button->onClick().RemoveAllListeners();
         button->onClick().AddListener([this] { OnBuild(); });
     }

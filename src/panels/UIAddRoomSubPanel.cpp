@@ -47,8 +47,8 @@ void UIAddRoomSubPanel::BuildAsset(UiNode& content) {
 }
 
 void UIAddRoomSubPanel::OnSetUp() {
-    UiNode* list = Node().Find("List");
-    UiNode* first = list ? list->Find("Div") : nullptr;
+    UiNode* list = FindControl("List");
+    UiNode* first = list ? FindControl("List/Div") : nullptr;
     DivClone* templateRow = first ? first->GetComponent<DivClone>() : nullptr;
     if (!templateRow) {
         Debuger::LogError("UIAddRoomSubPanel: the row template List/Div is missing");

@@ -101,7 +101,7 @@ void UICardPanel::OnInit(const std::shared_ptr<UIPanelData>&) {
         if (!widget) continue;
         widget->SetName(CardWidget::kTemplateName);
         CardWidget::Fill(*widget, *rows[i], CardWidget::Group::ShowCard, true);
-        if (UiNode* notOpen = widget->Find("Frame/NotOpen")) notOpen->SetActive(false);
+        if (UiNode* notOpen = FindIn(*widget, "Frame/NotOpen")) notOpen->SetActive(false);
     }
     for (std::size_t i = rows.size(); i < cells.size(); ++i) cells[i]->SetActive(false);
 

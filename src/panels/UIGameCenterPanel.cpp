@@ -60,6 +60,7 @@ void UIGameCenterPanel::BuildAsset(UiNode& root) {
 
 void UIGameCenterPanel::OnInit(const std::shared_ptr<UIPanelData>&) {
     if (auto* close = FindComponent<UiButton>("BtnClose")) close->onClick().AddListener([this] { CloseSelf(); });
+    for (int i = 1; i <= kTabCount; ++i) m_contents[static_cast<std::size_t>(i)] = Find(Content(i));
     for (int i = 1; i <= kTabCount; ++i) {
         auto* toggle = FindComponent<UiToggle>(Tab(i));
         if (!toggle) continue;
@@ -73,5 +74,6 @@ void UIGameCenterPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
 }
 
 void UIGameCenterPanel::ShowTab(int tab, bool shown) {
-    if (UiNode* content = Find(Content(tab))) content->SetActive(shown);
+    if (tab < 1 || tab > kTabCount) return;
+    if (UiNode* content = m_contents[static_cast<std::size_t>(tab)]) content->SetActive(shown);
 }

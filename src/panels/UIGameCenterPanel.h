@@ -7,6 +7,8 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIPanelData.h"
 
+#include <array>
+
 struct UIGameCenterPanelData : UIPanelData {};
 
 class UIGameCenterPanel : public UIPanel {
@@ -22,4 +24,6 @@ protected:
 
 private:
     void ShowTab(int tab, bool shown);
+
+    std::array<UiNode*, kTabCount + 1> m_contents{};  // by tab, [0] unused; found once in OnInit
 };

@@ -97,7 +97,11 @@ void UIGameGuidePanel::BuildAsset(UiNode& root) {
 
 void UIGameGuidePanel::OnInit(const std::shared_ptr<UIPanelData>&) {
     guideCtrl = FindComponent<RectGuideCtrl>("Mask");
-    if (auto* next = FindComponent<UiButton>("BtnNext")) next->onClick().AddListener([this] { GuideEnd(); });
+    m_ui.next = Find("BtnNext");
+    m_ui.arrow = Find("Arrow");
+    m_ui.frame = Find("Frame");
+    m_ui.info = FindComponent<UiText>("Frame/LocalTextInfo");
+    if (auto* next = m_ui.next ? m_ui.next->GetComponent<UiButton>() : nullptr) next->onClick().AddListener([this] { GuideEnd(); });
 }
 
 void UIGameGuidePanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
@@ -125,7 +129,7 @@ void UIGameGuidePanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     m_isShowNextBtn = m_config->panelUrl.empty();
     m_isShowFrame = m_config->desStringId != 0;
 
-    UiNode* next = Find("BtnNext");
+    UiNode* next = m_ui.next;
     if (guideCtrl) guideCtrl->SetTarget(next);
     if (!m_config->panelUrl.empty()) {
         UIPanel* panel = Manager().Get(m_config->panelUrl);
@@ -141,12 +145,12 @@ void UIGameGuidePanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
 
     if (guideCtrl) guideCtrl->Play();
     PlayArrow();
-    if (auto* text = FindComponent<UiText>("Frame/LocalTextInfo")) {
+    if (UiText* text = m_ui.info) {
         if (m_config->desStringId != 0) text->SetLocalizeKey(std::to_string(m_config->desStringId));
         else text->SetText("");
     }
     if (next) next->SetActive(m_isShowNextBtn);
-    if (UiNode* frame = Find("Frame")) {
+    if (UiNode* frame = m_ui.frame) {
         frame->SetActive(m_isShowFrame);
         frame->SetLocalPosition({0.0f, -m_data->frameY});  // the record's y points up
     }
@@ -223,11 +227,11 @@ void UIGameGuidePanel::UnhookTarget() {
 }
 
 void UIGameGuidePanel::PlayArrow() {
-    UiNode* arrow = Find("Arrow");
+    UiNode* arrow = m_ui.arrow;
     if (!arrow) return;
     AnimSystem::StopAnim(*arrow);
     UiNode* pointAt = TargetImg();
-    if (!pointAt) pointAt = Find("BtnNext");
+    if (!pointAt) pointAt = m_ui.next;
     if (!pointAt) return;
     const UiRect r = pointAt->Rect();
     arrow->SetWorldPosition({r.Center().x, r.Top()});
@@ -301,6 +305,6 @@ void UIGameGuidePanel::OnClose() {
         EventMgr::Unregister(EventUtil::onNotifyGuideEnd, this, &UIGameGuidePanel::GuideEnd);
         m_listening = false;
     }
-    if (UiNode* arrow = Find("Arrow")) AnimSystem::StopAnim(*arrow);
+    if (UiNode* arrow = m_ui.arrow) AnimSystem::StopAnim(*arrow);
     Time::timeScale = 1.0f;
 }

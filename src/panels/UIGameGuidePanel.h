@@ -13,6 +13,7 @@
 
 class Node;
 class RectGuideCtrl;
+class UiText;
 struct GuideTemplate;
 
 class UIGameGuidePanel : public UIPanel {
@@ -58,6 +59,14 @@ private:
     void RunStepExtras();
 
     RectGuideCtrl* guideCtrl = nullptr;
+    // The panel's own controls, found once in OnInit.
+    struct Controls {
+        UiNode* next = nullptr;  // BtnNext
+        UiNode* arrow = nullptr;
+        UiNode* frame = nullptr;
+        UiText* info = nullptr;  // Frame/LocalTextInfo
+    };
+    Controls m_ui;
     int m_curGuideKey = 0;
     const GuideTemplate* m_config = nullptr;
     std::weak_ptr<UiNode> m_targetImg;

@@ -71,6 +71,14 @@ void UIGetCardPanel::BuildAsset(UiNode& root) {
 void UIGetCardPanel::OnInit(const std::shared_ptr<UIPanelData>&) {
     useMoneyOne = GlobalValue("Draw_once");
     useMoneyTen = GlobalValue("Draw_ten_times");
+    m_ui.offset = Find("Offset");
+    m_ui.getOneFree = Find("Offset/BtnGetOneFree");
+    m_ui.getOne = Find("Offset/BtnGetOne");
+    m_ui.getOnePicture = m_ui.getOne ? m_ui.getOne->GetComponent<UiImage>() : nullptr;
+    m_ui.getTenPicture = FindComponent<UiImage>("Offset/BtnGetTen");
+    m_ui.getOneMoney = FindComponent<UiText>("Offset/BtnGetOne/Money");
+    m_ui.getTenMoney = FindComponent<UiText>("Offset/BtnGetTen/Money");
+    m_ui.freeCount = FindComponent<UiText>("Offset/BtnGetOneFree/MulBg/Mul");
     FlushBtn();
 
     auto on = [this](const char* path, void (UIGetCardPanel::*handler)()) {
@@ -88,36 +96,36 @@ void UIGetCardPanel::OnInit(const std::shared_ptr<UIPanelData>&) {
 }
 
 void UIGetCardPanel::OnOpen(const std::shared_ptr<UIPanelData>&) {
-    if (auto* one = FindComponent<UiText>("Offset/BtnGetOne/Money")) one->SetText(FloatText::Fixed(useMoneyOne));
-    if (auto* ten = FindComponent<UiText>("Offset/BtnGetTen/Money")) ten->SetText(FloatText::Fixed(useMoneyTen));
+    if (UiText* one = m_ui.getOneMoney) one->SetText(FloatText::Fixed(useMoneyOne));
+    if (UiText* ten = m_ui.getTenMoney) ten->SetText(FloatText::Fixed(useMoneyTen));
     FlushFree();
 }
 
 void UIGetCardPanel::OnClose() {
     // Closed in the middle of a ten-draw (close-all, quitting): the top bar must not stay hidden.
-    if (UiNode* offset = Find("Offset"); offset && !offset->ActiveSelf()) Manager().Show(kTopBar);
+    if (UiNode* offset = m_ui.offset; offset && !offset->ActiveSelf()) Manager().Show(kTopBar);
     EventMgr::Unregister(EventUtil::onFlushCardRed, this, &UIGetCardPanel::OnFlushCardRed);
     EventMgr::Unregister(EventUtil::onShowingTenGift, this, &UIGetCardPanel::OnShowingTenGift);
     EventMgr::Unregister(EventUtil::onCoinChanged, this, &UIGetCardPanel::FlushBtn);
     EventMgr::Notify(EventUtil::onGuideNext, std::string(kGuideNextOnClose));
 }
 
-void UIGetCardPanel::SetButtonSprite(const char* path, const char* sprite) {
-    if (auto* image = FindComponent<UiImage>(path)) image->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Common, sprite));
+void UIGetCardPanel::SetButtonSprite(UiImage* image, const char* sprite) {
+    if (image) image->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Common, sprite));
 }
 
 void UIGetCardPanel::FlushBtn() {
     const float gems = static_cast<float>(UserDataManager::instance().Gem());
-    SetButtonSprite("Offset/BtnGetOne", useMoneyOne <= gems ? "btn_chouka_lv" : "btn_huise");
-    SetButtonSprite("Offset/BtnGetTen", useMoneyTen <= gems ? "btn_chouka_cheng" : "btn_huise");
+    SetButtonSprite(m_ui.getOnePicture, useMoneyOne <= gems ? "btn_chouka_lv" : "btn_huise");
+    SetButtonSprite(m_ui.getTenPicture, useMoneyTen <= gems ? "btn_chouka_cheng" : "btn_huise");
 }
 
 void UIGetCardPanel::FlushFree() {
     UserDataManager& user = UserDataManager::instance();
     const bool free = user.CumulativeOpenEggNum() < user.FreeOpenEggNum;
-    if (UiNode* freeButton = Find("Offset/BtnGetOneFree")) freeButton->SetActive(free);
-    if (UiNode* oneButton = Find("Offset/BtnGetOne")) oneButton->SetActive(!free);
-    if (auto* mul = FindComponent<UiText>("Offset/BtnGetOneFree/MulBg/Mul")) {
+    if (UiNode* freeButton = m_ui.getOneFree) freeButton->SetActive(free);
+    if (UiNode* oneButton = m_ui.getOne) oneButton->SetActive(!free);
+    if (UiText* mul = m_ui.freeCount) {
         mul->SetText(Localization::Format("X{0}", {std::to_string(user.FreeOpenEggNum - user.CumulativeOpenEggNum())}));
     }
 }
@@ -125,7 +133,7 @@ void UIGetCardPanel::FlushFree() {
 void UIGetCardPanel::OnFlushCardRed(bool) { FlushFree(); }
 
 void UIGetCardPanel::OnShowingTenGift(bool shown) {
-    if (UiNode* offset = Find("Offset")) offset->SetActive(shown);
+    if (UiNode* offset = m_ui.offset) offset->SetActive(shown);
     PanelManager& panels = Manager();
     if (shown) panels.Show(kTopBar);
     else panels.Hide(kTopBar);

@@ -4,6 +4,10 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIPanelData.h"
 
+class UiImage;
+class UiNode;
+class UiText;
+
 struct UIGetCardPanelData : UIPanelData {};
 
 class UIGetCardPanel : public UIPanel {
@@ -31,5 +35,18 @@ private:
     void OnGetOneFree();
     void OnGetOne();
     void OnGetTen();
-    void SetButtonSprite(const char* path, const char* sprite);
+    static void SetButtonSprite(UiImage* image, const char* sprite);
+
+    // The controls a refresh changes, found once in OnInit.
+    struct Controls {
+        UiNode* offset = nullptr;
+        UiNode* getOneFree = nullptr;
+        UiNode* getOne = nullptr;
+        UiImage* getOnePicture = nullptr;
+        UiImage* getTenPicture = nullptr;
+        UiText* getOneMoney = nullptr;
+        UiText* getTenMoney = nullptr;
+        UiText* freeCount = nullptr;  // BtnGetOneFree/MulBg/Mul
+    };
+    Controls m_ui;
 };

@@ -51,6 +51,8 @@ void UIGetGiftPanel::OpenReveal(const std::string& key, int source) {
 }
 
 void UIGetGiftPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
+    m_parent = Find("Parent");
+    m_widgetTemplate = Find(CardWidget::kTemplateName);
     m_cardKey = DataOrDefault<UIGetGiftPanelData>(data)->cardKey;
     if (m_cardKey != 0 && !FluidTemplate::Tem(m_cardKey)) {
         Debuger::LogError("UIGetGiftPanel: no card row " + std::to_string(m_cardKey));
@@ -80,8 +82,8 @@ void UIGetGiftPanel::OnOpen(const std::shared_ptr<UIPanelData>&) {
 void UIGetGiftPanel::Reveal() {
     CardManager& cards = CardManager::instance();
     const FluidTemplate* row = FluidTemplate::Tem(m_cardKey);
-    UiNode* parent = Find("Parent");
-    UiNode* widgetTemplate = Find(CardWidget::kTemplateName);
+    UiNode* parent = m_parent;
+    UiNode* widgetTemplate = m_widgetTemplate;
     if (!row || !parent || !widgetTemplate) return;
 
     const bool collected = cards.IsCollectCardAllById(m_cardKey);
@@ -95,7 +97,7 @@ void UIGetGiftPanel::Reveal() {
     UiNode* fx = widget->Find("Fx_lottery_done1");
     if (!fx) fx = widget->Find("Fx_lottery_done2");
     if (fx) fx->SetActive(true);
-    if (UiNode* icon = widget->Find("Frame/Icon")) {
+    if (UiNode* icon = FindIn(*widget, "Frame/Icon")) {
         for (const auto& child : icon->Children()) child->SetActive(false);
     }
 }

@@ -33,4 +33,7 @@ private:
 
     int m_cardKey = 0;
     bool m_revealed = false;
+    // Found once in OnInit: where the card shows, and the card widget it is made from.
+    UiNode* m_parent = nullptr;
+    UiNode* m_widgetTemplate = nullptr;
 };

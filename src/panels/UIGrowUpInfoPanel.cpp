@@ -56,8 +56,8 @@ void UIGrowUpInfoPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
         const CarrierLevelTemplate* stage = CarrierLevelTemplate::Tem(i);
         if (!cell || !stage) break;  // the list stays as authored beyond what both have
         const int lv = stage->level;
-        K::SetSprite(cell->Find("IconBg/Icon"), UGUIAtlas::AtlasType::Card,
+        K::SetSprite(FindIn(*cell, "IconBg/Icon"), UGUIAtlas::AtlasType::Card,
                      user.GetRoomIcon_CarrierLevelTemplate(lv, record->curRoomId));
-        K::SetText(cell->Find("TextLv"), Localization::Format("Lv.{0}", {std::to_string(lv)}));
+        K::SetText(FindIn(*cell, "TextLv"), Localization::Format("Lv.{0}", {std::to_string(lv)}));
     }
 }

@@ -140,7 +140,32 @@ void UIGrowUpPanel::BuildAsset(UiNode& root) {
     K::Button(*change, "BtnNext", "btn_arrow_right", 1306.0f, 40.0f, 160.0f, 160.0f);
 }
 
-void UIGrowUpPanel::OnInit(const std::shared_ptr<UIPanelData>&) { WireButtons(); }
+void UIGrowUpPanel::OnInit(const std::shared_ptr<UIPanelData>&) {
+    FindControls();
+    WireButtons();
+}
+
+void UIGrowUpPanel::FindControls() {
+    m_ui.roomName = Find("Change/TextName");
+    m_ui.topName = Find("Top/TextTopName");
+    m_ui.topDes = Find("Top/TextTopDes");
+    m_ui.priceDes = Find("Bottom/Div/Price_TextDes");
+    m_ui.carrierDes = Find("Bottom/Div (1)/Carrier_TextDes");
+    for (std::size_t i = 0; i < m_ui.info.size(); ++i) m_ui.info[i] = Find("Top/TextInfo" + std::to_string(i + 1));
+    m_ui.lv = Find("Top/TextLv");
+    m_ui.lvMax = Find("Top/TextLvMax");
+    m_ui.levelSlider = FindComponent<UiImage>("Top/SliderBg/LevelSlider");
+    m_ui.icon = Find("Top/Icon");
+    static constexpr std::array<std::array<const char*, 2>, 3> kTracks{
+        {{"Bottom/Div/", "Price"}, {"Bottom/Div (1)/", "Carrier"}, {"Bottom/Div (2)/", "Speed"}}};
+    for (std::size_t i = 0; i < kTracks.size(); ++i) {
+        const std::string row = kTracks[i][0];
+        const std::string button = row + kTracks[i][1] + "_BtnUp";
+        m_ui.tracks[i] = {Find(button), Find(row + "MaxMark"), Find(button + "/" + kTracks[i][1] + "_TextNeedCoin")};
+    }
+    m_ui.priceButton = FindComponent<UiButton>("Bottom/Div/Price_BtnUp");
+    m_ui.dots = Find("Change/Dots");
+}
 
 void UIGrowUpPanel::WireButtons() {
     auto listen = [this](const char* path, void (UIGrowUpPanel::*handler)()) {
@@ -153,7 +178,7 @@ void UIGrowUpPanel::WireButtons() {
     listen("Change/BtnNext", &UIGrowUpPanel::OnNext);
     listen("Change/BtnLast", &UIGrowUpPanel::OnLast);
     listen("Top/BtnInfo", &UIGrowUpPanel::OnInfo);
-    if (auto* price = FindComponent<UiButton>("Bottom/Div/Price_BtnUp")) {
+    if (auto* price = m_ui.priceButton) {
         price->onPointerDown().AddListener([this] { LongPress(true); });
         price->onPointerUp().AddListener([this] { LongPress(false); });
     }
@@ -255,25 +280,25 @@ void UIGrowUpPanel::FlushPanel() {
 
     if (const MissionTemplate* mission = MissionTemplate::Tem(m_curRoomId)) {
         const std::string& roomName = Localization::Get(mission->mission_name);
-        K::SetText(Find("Change/TextName"), roomName);
-        K::SetText(Find("Top/TextTopName"), roomName);
-        K::SetText(Find("Top/TextTopDes"), Localization::Get(mission->mission_des));
-        K::SetText(Find("Bottom/Div/Price_TextDes"), Localization::Format(Localization::Get(1098), {roomName}));
+        K::SetText(m_ui.roomName, roomName);
+        K::SetText(m_ui.topName, roomName);
+        K::SetText(m_ui.topDes, Localization::Get(mission->mission_des));
+        K::SetText(m_ui.priceDes, Localization::Format(Localization::Get(1098), {roomName}));
     }
 
     const std::string price = UnitConversion::ConvertString(FloatText::Short(cards.GetTotalIncome(roomId, "1")));
-    K::SetText(Find("Top/TextInfo1"), Localization::Format(Localization::Get(1045), {price}));
-    K::SetText(Find("Top/TextInfo2"), Localization::Format(Localization::Get(1046), {std::to_string(C)}));
+    K::SetText(m_ui.info[0], Localization::Format(Localization::Get(1045), {price}));
+    K::SetText(m_ui.info[1], Localization::Format(Localization::Get(1046), {std::to_string(C)}));
     const std::string speed = UnitConversion::ConvertString(FloatText::Short(cards.GetAnimationTimeAll(roomId, "1")));
-    K::SetText(Find("Top/TextInfo3"), Localization::Format(Localization::Get(1047), {speed}));
+    K::SetText(m_ui.info[2], Localization::Format(Localization::Get(1047), {speed}));
 
     // Appearance stage: the bar runs from this stage's first price level to the next one's.
     const int stage = user.GetCurKey_CarrierLevelTemplate(L);
     const CarrierLevelTemplate* from = CarrierLevelTemplate::Tem(stage);
     const CarrierLevelTemplate* to = CarrierLevelTemplate::Tem(stage + 1);
-    K::SetText(Find("Top/TextLv"), Lv(L));
-    K::SetText(Find("Top/TextLvMax"), to ? Lv(to->level) : std::string());
-    if (auto* slider = FindComponent<UiImage>("Top/SliderBg/LevelSlider"); slider && from) {
+    K::SetText(m_ui.lv, Lv(L));
+    K::SetText(m_ui.lvMax, to ? Lv(to->level) : std::string());
+    if (UiImage* slider = m_ui.levelSlider; slider && from) {
         if (!to) slider->SetFillAmount(1.0f);  // the last look: nothing further to grow into
         else if (to->level > from->level) {
             slider->SetFillAmount(static_cast<float>(L - from->level) / static_cast<float>(to->level - from->level));
@@ -294,29 +319,27 @@ void UIGrowUpPanel::FlushPanel() {
     const bool showPrice = L < kPriceLevelMax;
     const bool showCarrier = C < CarrierLevelMax(m_curRoomId);
     const bool showSpeed = S < SpeedLevelMax();
-    auto show = [this](const char* row, const char* button, bool shown) {
-        ExpandMethod::SetActiveOptimize(Find(std::string("Bottom/") + row + "/" + button), shown);
-        ExpandMethod::SetActiveOptimize(Find(std::string("Bottom/") + row + "/MaxMark"), !shown);
-    };
-    show("Div", "Price_BtnUp", showPrice);
-    show("Div (1)", "Carrier_BtnUp", showCarrier);
-    show("Div (2)", "Speed_BtnUp", showSpeed);
+    const std::array<bool, 3> shown{showPrice, showCarrier, showSpeed};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        ExpandMethod::SetActiveOptimize(m_ui.tracks[i].button, shown[i]);
+        ExpandMethod::SetActiveOptimize(m_ui.tracks[i].maxMark, !shown[i]);
+    }
     if (L >= kPriceLevelMax) {
-        K::SetText(Find("Top/TextLvMax"), "");
+        K::SetText(m_ui.lvMax, "");
         IsPressOn = false;  // ends any auto-repeat
     }
 
-    K::SetBuyPicture(Find("Bottom/Div/Price_BtnUp"), canPrice);
-    K::SetBuyPicture(Find("Bottom/Div (1)/Carrier_BtnUp"), m_isCanUp_carrier);
-    K::SetBuyPicture(Find("Bottom/Div (2)/Speed_BtnUp"), canSpeed);
+    K::SetBuyPicture(m_ui.tracks[0].button, canPrice);
+    K::SetBuyPicture(m_ui.tracks[1].button, m_isCanUp_carrier);
+    K::SetBuyPicture(m_ui.tracks[2].button, canSpeed);
 
-    K::SetText(Find("Bottom/Div/Price_BtnUp/Price_TextNeedCoin"), UnitConversion::StringDisplay(priceCost));
-    K::SetText(Find("Bottom/Div (1)/Carrier_BtnUp/Carrier_TextNeedCoin"), UnitConversion::StringDisplay(carrierCost));
-    K::SetText(Find("Bottom/Div (2)/Speed_BtnUp/Speed_TextNeedCoin"), UnitConversion::StringDisplay(speedCost));
+    K::SetText(m_ui.tracks[0].needCoin, UnitConversion::StringDisplay(priceCost));
+    K::SetText(m_ui.tracks[1].needCoin, UnitConversion::StringDisplay(carrierCost));
+    K::SetText(m_ui.tracks[2].needCoin, UnitConversion::StringDisplay(speedCost));
 
-    K::SetSprite(Find("Top/Icon"), UGUIAtlas::AtlasType::Card, user.GetRoomIcon_CarrierLevelTemplate(L, roomId), true);
+    K::SetSprite(m_ui.icon, UGUIAtlas::AtlasType::Card, user.GetRoomIcon_CarrierLevelTemplate(L, roomId), true);
 
-    UiNode* carrierDes = Find("Bottom/Div (1)/Carrier_TextDes");
+    UiNode* carrierDes = m_ui.carrierDes;
     if (showCarrier && L < P) {
         K::SetText(carrierDes, Localization::Format(Localization::Get(1100), {std::to_string(L), std::to_string(P)}));
         K::SetTextColour(carrierDes, K::kRed);
@@ -327,7 +350,7 @@ void UIGrowUpPanel::FlushPanel() {
 }
 
 void UIGrowUpPanel::FlushDots() {
-    UiNode* dots = Find("Change/Dots");
+    UiNode* dots = m_ui.dots;
     if (!dots) return;
     const int built = BuiltRoomCount();
     const int roomId = RoomNumber();
@@ -441,7 +464,7 @@ void UIGrowUpPanel::Update() {
 
 void UIGrowUpPanel::StillInvokePriceBtn() {
     m_lastRepeatFrame = m_frame;
-    if (auto* price = FindComponent<UiButton>("Bottom/Div/Price_BtnUp")) price->Click();
+    if (m_ui.priceButton) m_ui.priceButton->Click();
     std::weak_ptr<int> alive = m_alive;
     Timer::DelayCallBack(IntervalTime, [this, alive] {
         if (alive.expired()) return;  // the panel was closed meanwhile

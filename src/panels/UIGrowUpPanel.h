@@ -13,9 +13,14 @@
 #include "config/Localization.h"
 #include "player/RoomData.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
+
+class UiButton;
+class UiImage;
+class UiNode;
 
 struct UIGrowUpPanelData : UIPanelData {
     std::string RoomId = "1";  // "1" … "5", a built room
@@ -68,6 +73,7 @@ protected:
     void Update() override;
 
 private:
+    void FindControls();
     void WireButtons();
     void FlushPanel();
     void FlushDots();
@@ -84,6 +90,30 @@ private:
     int RoomNumber() const;
     static int BuiltRoomCount();
     static bool Pay(const std::string& cost);
+
+    // One track row of the bottom list.
+    struct TrackRow {
+        UiNode* button = nullptr;  // <prefix>_BtnUp
+        UiNode* maxMark = nullptr;
+        UiNode* needCoin = nullptr;
+    };
+    // The controls a refresh changes, found once in OnInit (the tree is never rebuilt).
+    struct Controls {
+        UiNode* roomName = nullptr;  // Change/TextName
+        UiNode* topName = nullptr;
+        UiNode* topDes = nullptr;
+        UiNode* priceDes = nullptr;
+        UiNode* carrierDes = nullptr;
+        std::array<UiNode*, 3> info{};
+        UiNode* lv = nullptr;
+        UiNode* lvMax = nullptr;
+        UiImage* levelSlider = nullptr;
+        UiNode* icon = nullptr;
+        std::array<TrackRow, 3> tracks{};  // price, machines, speed
+        UiButton* priceButton = nullptr;
+        UiNode* dots = nullptr;
+    };
+    Controls m_ui;
 
     std::string m_curRoomId = "1";
     bool m_isCanUp_carrier = false;

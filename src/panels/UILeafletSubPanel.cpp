@@ -100,26 +100,31 @@ void UILeafletSubPanel::BuildAsset(UiNode& content) {
     money->SetBold(true);
 }
 
-UiNode* UILeafletSubPanel::Find(const std::string& path) const { return Node().Find(path); }
-
 void UILeafletSubPanel::OnSetUp() {
+    for (int i = 1; i <= kOptionCount; ++i) m_ui.toggles[static_cast<std::size_t>(i)] = FindControlComponent<UiToggle>(TogglePath(i));
+    m_ui.title = FindControl("TextTitleName");
+    m_ui.get = FindControl("BtnGet");
+    m_ui.money = FindControl("BtnGet/TextMoney");
+    for (int i = 1; i <= 3; ++i) m_ui.moneyIcons[static_cast<std::size_t>(i)] = FindControl("BtnGet/Money_" + std::to_string(i));
+    m_ui.info1 = FindControl("Info/TextValue_info1");
+    m_ui.info2 = FindControl("Info/TextValue_info2");
+    m_ui.slider = FindControlComponent<UiImage>("Info/SliderBg/Slider");
+    m_ui.time = FindControl("Info/TextTime");
+
     for (int i = 1; i <= kOptionCount; ++i) {
-        UiNode* node = Find(TogglePath(i));
-        auto* toggle = node ? node->GetComponent<UiToggle>() : nullptr;
+        UiToggle* toggle = m_ui.toggles[static_cast<std::size_t>(i)];
         if (!toggle) continue;
         toggle->onValueChanged().AddListener([this, i](bool isOn) {
             if (isOn) FlushPanel(i);
         });
         toggle->SetIsOnWithoutNotify(false);
     }
-    if (UiNode* get = Find("BtnGet")) {
+    if (UiNode* get = m_ui.get) {
         if (auto* button = get->GetComponent<UiButton>()) button->onClick().AddListener([this] { OnBuy(); });
     }
     const int running = UserDataManager::instance().VisitorRateId();
     if (running >= 1 && running <= kOptionCount) {
-        if (UiNode* node = Find(TogglePath(running))) {
-            if (auto* toggle = node->GetComponent<UiToggle>()) toggle->SetIsOn(true);
-        }
+        if (UiToggle* toggle = m_ui.toggles[static_cast<std::size_t>(running)]) toggle->SetIsOn(true);
     }
     FlushPanel(running);
 }
@@ -133,9 +138,7 @@ float UILeafletSubPanel::CoinPrice(int id) {
 void UILeafletSubPanel::FlushPanel(int id) {
     if (id < 1 || id > kOptionCount) {
         id = 1;
-        if (UiNode* node = Find(TogglePath(1))) {
-            if (auto* toggle = node->GetComponent<UiToggle>()) toggle->SetIsOn(true);
-        }
+        if (UiToggle* toggle = m_ui.toggles[1]) toggle->SetIsOn(true);
     }
     m_curDataId = id;
     m_language = Localization::GetCurrentLangageType();
@@ -147,24 +150,24 @@ void UILeafletSubPanel::FlushPanel(int id) {
     UserDataManager& user = UserDataManager::instance();
     CoinManager& coins = CoinManager::instance();
 
-    K::SetText(Find("TextTitleName"), Localization::Get(row->name));
+    K::SetText(m_ui.title, Localization::Get(row->name));
     ShowTime();
 
-    UiNode* button = Find("BtnGet");
-    UiNode* money = Find("BtnGet/TextMoney");
-    for (int i = 1; i <= 3; ++i) ExpandMethod::SetActiveOptimize(Find("BtnGet/Money_" + std::to_string(i)), false);
+    UiNode* button = m_ui.get;
+    UiNode* money = m_ui.money;
+    for (int i = 1; i <= 3; ++i) ExpandMethod::SetActiveOptimize(m_ui.moneyIcons[static_cast<std::size_t>(i)], false);
     bool affordable = false;
     if (row->type == kPayVideo) {
-        ExpandMethod::SetActiveOptimize(Find("BtnGet/Money_3"), true);
+        ExpandMethod::SetActiveOptimize(m_ui.moneyIcons[3], true);
         ExpandMethod::SetActiveOptimize(money, false);
         affordable = true;
     } else if (row->type == kPayGems) {
-        ExpandMethod::SetActiveOptimize(Find("BtnGet/Money_2"), true);
+        ExpandMethod::SetActiveOptimize(m_ui.moneyIcons[2], true);
         ExpandMethod::SetActiveOptimize(money, true);
         K::SetText(money, std::to_string(row->value));
         affordable = user.Gem() >= row->value;
     } else if (row->type == kPayCoins) {
-        ExpandMethod::SetActiveOptimize(Find("BtnGet/Money_1"), true);
+        ExpandMethod::SetActiveOptimize(m_ui.moneyIcons[1], true);
         ExpandMethod::SetActiveOptimize(money, true);
         const float price = CoinPrice(id);
         K::SetText(money, UnitConversion::StringDisplay(K::PlainDecimal(price)));
@@ -177,18 +180,16 @@ void UILeafletSubPanel::FlushPanel(int id) {
     // In float, as the table's rates are: 0.12 against 0.1 shows +19%.
     const float r = BaseVisitorRate();
     const float gain = r > 0.0f ? std::floor(((row->custom_rate - r) / r) * 100.0f) : 0.0f;
-    K::SetText(Find("Info/TextValue_info1"), Localization::Format("+{0}%", {std::to_string(static_cast<int>(gain))}));
-    K::SetText(Find("Info/TextValue_info2"), Localization::Format("+{0}", {std::to_string(row->time)}));
+    K::SetText(m_ui.info1, Localization::Format("+{0}%", {std::to_string(static_cast<int>(gain))}));
+    K::SetText(m_ui.info2, Localization::Format("+{0}", {std::to_string(row->time)}));
 }
 
 void UILeafletSubPanel::ShowTime() {
     const UserDataManager& user = UserDataManager::instance();
     const float left = user.VisitorBuffTime();
     const float all = user.VisitorBuffAllTime();
-    if (UiNode* slider = Find("Info/SliderBg/Slider")) {
-        if (auto* image = slider->GetComponent<UiImage>()) image->SetFillAmount(all > 0.0f ? left / all : 0.0f);
-    }
-    K::SetText(Find("Info/TextTime"), GameCommon::TransTimeSecondIntToString(left));
+    if (UiImage* image = m_ui.slider) image->SetFillAmount(all > 0.0f ? left / all : 0.0f);
+    K::SetText(m_ui.time, GameCommon::TransTimeSecondIntToString(left));
 }
 
 void UILeafletSubPanel::Update() {

@@ -7,10 +7,13 @@
 #include "config/Localization.h"
 #include "engine/ui/UIElement.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
+class UiImage;
 class UiNode;
+class UiToggle;
 
 class UILeafletSubPanel : public UIElement {
 public:
@@ -35,7 +38,20 @@ private:
     void OnBuy();
     void ShowTime();
     static void Activate(int id);
-    UiNode* Find(const std::string& path) const;
+
+    // The tab's controls, found once in OnSetUp.
+    struct Controls {
+        std::array<UiToggle*, kOptionCount + 1> toggles{};  // by option, [0] unused
+        UiNode* title = nullptr;
+        UiNode* get = nullptr;  // BtnGet
+        UiNode* money = nullptr;
+        std::array<UiNode*, 4> moneyIcons{};  // BtnGet/Money_1..3, [0] unused
+        UiNode* info1 = nullptr;
+        UiNode* info2 = nullptr;
+        UiImage* slider = nullptr;
+        UiNode* time = nullptr;
+    };
+    Controls m_ui;
 
     int m_curDataId = 1;
     LanguageType m_language = LanguageType::Chinese;  // of the last redraw

@@ -34,6 +34,8 @@ constexpr float kSkillStep = kButtonHeight + 24.0f;
 // so no label is shrunk and the labels of a group read alike.
 constexpr float kLabelFont = 37.0f;
 constexpr float kSkillLabelFont = 26.0f;
+// The buttons the tutorial's step 4 unlocks.
+constexpr std::array<const char*, 4> kUnlockedByGuide{"BtnGrowUp", "BtnManager", "BtnWelfare", "BtnOffLine"};
 
 float GlobalValue(const char* key) {
     const GlobalTemplate* row = GlobalTemplate::Tem(key);
@@ -193,11 +195,24 @@ const char* UIMainPanel::SkillButtonName(int slot) {
 
 UiNode* UIMainPanel::SkillButton(int slot) const {
     if (slot < 1 || slot > Skill_TotalNum) return nullptr;
-    return Find(std::string("Skill/") + SkillButtonName(slot));
+    return m_ui.skillButtons[static_cast<std::size_t>(slot)];
+}
+
+void UIMainPanel::FindControls() {
+    m_ui.skill = Find("Skill");
+    for (int slot = 1; slot <= Skill_TotalNum; ++slot) {
+        const std::string path = std::string("Skill/") + SkillButtonName(slot);
+        m_ui.skillButtons[static_cast<std::size_t>(slot)] = Find(path);
+        if (slot == 2 || slot == 3) m_ui.schedules[static_cast<std::size_t>(slot)] = FindComponent<UiImage>(path + "/Schedule");
+    }
+    m_ui.taskRed = Find("BtnTask/Red");
+    m_ui.cardRed = Find("BtnCard/Red");
+    for (std::size_t i = 0; i < kUnlockedByGuide.size(); ++i) m_ui.unlockedByGuide[i] = Find(kUnlockedByGuide[i]);
 }
 
 void UIMainPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
     SetData(DataOrDefault<UIMainPanelData>(data));
+    FindControls();
     WireButtons();
     InitSkill();
     if (Timer::GetIsExistTimer(kAutoSaveTimer)) Timer::DestroyTimer(std::string(kAutoSaveTimer));
@@ -255,15 +270,13 @@ void UIMainPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     EventMgr::Register(EventUtil::onGuideTriggered, this, &UIMainPanel::GuideTriggered);
     m_listening = true;
     TaskRedDot::Request();
-    ExpandMethod::SetActiveOptimize(Find("BtnCard/Red"), false);
+    ExpandMethod::SetActiveOptimize(m_ui.cardRed, false);
     InitBtns();
 }
 
 void UIMainPanel::InitBtns() {
     const bool unlocked = UserDataManager::instance().IsOkGuideStep4();
-    for (const char* name : {"BtnGrowUp", "BtnManager", "BtnWelfare", "BtnOffLine"}) {
-        ExpandMethod::SetActiveOptimize(Find(name), unlocked);
-    }
+    for (UiNode* button : m_ui.unlockedByGuide) ExpandMethod::SetActiveOptimize(button, unlocked);
 }
 
 void UIMainPanel::CreateNewSkill(int slot) {
@@ -320,9 +333,9 @@ void UIMainPanel::OnDoNotUseSkill(int skill) {
     }
 }
 
-void UIMainPanel::FlushTaskRed(bool isRed) { ExpandMethod::SetActiveOptimize(Find("BtnTask/Red"), isRed); }
+void UIMainPanel::FlushTaskRed(bool isRed) { ExpandMethod::SetActiveOptimize(m_ui.taskRed, isRed); }
 
-void UIMainPanel::OnFlushCardRed(bool isRed) { ExpandMethod::SetActiveOptimize(Find("BtnCard/Red"), isRed); }
+void UIMainPanel::OnFlushCardRed(bool isRed) { ExpandMethod::SetActiveOptimize(m_ui.cardRed, isRed); }
 
 void UIMainPanel::GuideTriggered(int triggerType) {
     if (triggerType == 4) InitBtns();
@@ -330,14 +343,7 @@ void UIMainPanel::GuideTriggered(int triggerType) {
 
 void UIMainPanel::SetSchedule(int slot, float fill) {
     if (slot < 1 || slot > Skill_TotalNum) return;
-    ScheduleRing& ring = m_scheduleRings[static_cast<std::size_t>(slot)];
-    if (!ring.fill || ring.node.expired()) {
-        UiNode* button = SkillButton(slot);
-        UiNode* schedule = button ? button->Find("Schedule") : nullptr;
-        ring.fill = schedule ? schedule->GetComponent<UiImage>() : nullptr;
-        ring.node = ring.fill ? schedule->WeakRef() : std::weak_ptr<UiNode>{};
-    }
-    if (ring.fill) ring.fill->SetFillAmount(fill);
+    if (UiImage* ring = m_ui.schedules[static_cast<std::size_t>(slot)]) ring->SetFillAmount(fill);
 }
 
 void UIMainPanel::SetSkillAnimator(int slot, bool enabled) {
@@ -346,10 +352,9 @@ void UIMainPanel::SetSkillAnimator(int slot, bool enabled) {
 }
 
 void UIMainPanel::LayoutSkills() {
-    UiNode* skill = Find("Skill");
-    if (!skill) return;
+    if (!m_ui.skill) return;
     float y = 0.0f;
-    for (const auto& child : skill->Children()) {
+    for (const auto& child : m_ui.skill->Children()) {
         if (!child->ActiveSelf()) continue;
         child->Layout().anchoredPosition.y = y;
         y += kSkillStep;

@@ -65,12 +65,19 @@ private:
     void SetSkillAnimator(int slot, bool enabled);
     void RemoveListeners();
 
-    // The fill ring of each slot's button, found once: a running skill sets it every frame.
-    struct ScheduleRing {
-        std::weak_ptr<UiNode> node;  // the buttons stay for the panel's life; this is the safety net
-        UiImage* fill = nullptr;
+    void FindControls();
+
+    // The controls the panel changes after it is built, found once in OnInit: the tree
+    // lives as long as the panel and is never rebuilt.
+    struct Controls {
+        UiNode* skill = nullptr;                                // "Skill", the offers' stack
+        std::array<UiNode*, Skill_TotalNum + 1> skillButtons{};  // by slot, [0] unused
+        std::array<UiImage*, Skill_TotalNum + 1> schedules{};    // fill ring by slot (2 and 3 have one)
+        UiNode* taskRed = nullptr;
+        UiNode* cardRed = nullptr;
+        std::array<UiNode*, 4> unlockedByGuide{};  // shown once the tutorial's step 4 is done
     };
-    std::array<ScheduleRing, Skill_TotalNum + 1> m_scheduleRings{};
+    Controls m_ui;
 
     bool m_listening = false;
 };

@@ -58,6 +58,12 @@ void UIOfflineManager::BuildAsset(UiNode& root) {
 
 void UIOfflineManager::OnInit(const std::shared_ptr<UIPanelData>& data) {
     SetData(DataOrDefault<UIOfflineManagerData>(data));
+    m_ui.needGem = FindComponent<UiText>("Offset/Cost/TextNeedGem");
+    m_ui.buyLabel = FindComponent<UiText>("Offset/BtnBuy/Text");
+    m_ui.buyPicture = FindComponent<UiImage>("Offset/BtnBuy");
+    m_ui.level = FindComponent<UiText>("Offset/LvBg/TextLv");
+    m_ui.levelBadge = Find("Offset/LvBg");
+    m_ui.time = FindComponent<UiText>("Offset/TextTime");
     if (auto* b = FindComponent<UiButton>("Offset/BtnBuy")) b->onClick().AddListener([this] { OnBtnBuy(); });
     if (auto* b = FindComponent<UiButton>("Offset/BtnClose")) b->onClick().AddListener([this] { CloseSelf(); });
 }
@@ -82,20 +88,20 @@ void UIOfflineManager::Flush() {
     const int needGem = NeedGem();
     const bool hired = user.IsHireManager();
 
-    if (auto* t = FindComponent<UiText>("Offset/Cost/TextNeedGem")) t->SetText(maxLv ? "MAX" : std::to_string(needGem));
-    if (auto* t = FindComponent<UiText>("Offset/BtnBuy/Text")) t->SetLocalizeKey(hired ? "1051" : "1082");
+    if (UiText* t = m_ui.needGem) t->SetText(maxLv ? "MAX" : std::to_string(needGem));
+    if (UiText* t = m_ui.buyLabel) t->SetLocalizeKey(hired ? "1051" : "1082");
     isEnoughToBuy = needGem <= user.Gem();
-    if (auto* image = FindComponent<UiImage>("Offset/BtnBuy")) {
+    if (UiImage* image = m_ui.buyPicture) {
         const char* sprite = (!isEnoughToBuy || maxLv) ? kSpriteCannotBuy : kSpriteBuy;
         image->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Game, sprite));
     }
     const int level = static_cast<int>(std::floor(user.HireManagerLv()));
-    if (auto* t = FindComponent<UiText>("Offset/LvBg/TextLv")) t->SetText(level > 0 ? fmt::format("LV.{}", level) : "");
-    if (UiNode* badge = Find("Offset/LvBg")) badge->SetActive(level > 0);
+    if (UiText* t = m_ui.level) t->SetText(level > 0 ? fmt::format("LV.{}", level) : "");
+    if (UiNode* badge = m_ui.levelBadge) badge->SetActive(level > 0);
 
     m_drawnLanguage = Localization::GetCurrentLangageType();
     const float limit = OfflineEarnings::LimitMinutes(hired, user.HireManagerLv());
-    if (auto* t = FindComponent<UiText>("Offset/TextTime")) {
+    if (UiText* t = m_ui.time) {
         t->SetText(Localization::Format(Localization::Get(1085), {std::to_string(OfflineEarnings::LimitHours(limit)),
                                                                    std::to_string(OfflineEarnings::LimitRestMinutes(limit))}));
     }

@@ -5,7 +5,9 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIPanelData.h"
 
+class UiImage;
 class UiNode;
+class UiText;
 
 struct UIOfflineManagerData : UIPanelData {};
 
@@ -30,6 +32,17 @@ protected:
 private:
     void Flush();
     void OnBtnBuy();
+
+    // The controls a refresh changes, found once in OnInit.
+    struct Controls {
+        UiText* needGem = nullptr;
+        UiText* buyLabel = nullptr;
+        UiImage* buyPicture = nullptr;
+        UiText* level = nullptr;
+        UiNode* levelBadge = nullptr;
+        UiText* time = nullptr;
+    };
+    Controls m_ui;
 
     LanguageType m_drawnLanguage = LanguageType::English;
 };

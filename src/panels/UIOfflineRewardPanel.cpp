@@ -77,6 +77,13 @@ void UIOfflineRewardPanel::BuildAsset(UiNode& root) {
 
 void UIOfflineRewardPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
     SetData(DataOrDefault<UIOfflineRewardPanelData>(data));
+    m_ui.myCoin = FindComponent<UiText>("Offset/MyCoinBg/TextMyCoin");
+    m_ui.getManager = Find("Offset/BtnGetManager");
+    m_ui.collect = Find("Offset/BtnClose2");
+    m_ui.getCoin = FindComponent<UiText>("Offset/TextGetCoin");
+    m_ui.maxTime = FindComponent<UiText>("Offset/TextMaxTime");
+    m_ui.offlineTime = FindComponent<UiText>("Offset/TextOffLineTime");
+    m_ui.getPicture = FindComponent<UiImage>("Offset/BtnGet");
     auto on = [this](const char* path, std::function<void()> action) {
         if (auto* b = FindComponent<UiButton>(path)) b->onClick().AddListener(std::move(action));
     };
@@ -92,13 +99,13 @@ void UIOfflineRewardPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     UserDataManager& user = UserDataManager::instance();
     m_collected = false;
 
-    if (auto* t = FindComponent<UiText>("Offset/MyCoinBg/TextMyCoin")) {
+    if (UiText* t = m_ui.myCoin) {
         t->SetText(UnitConversion::StringDisplay(user.TotalCoin()));
     }
     const bool hired = user.IsHireManager();
-    ExpandMethod::SetActiveOptimize(Find("Offset/BtnGetManager"), !hired);
+    ExpandMethod::SetActiveOptimize(m_ui.getManager, !hired);
     // Alone, the collect button takes the middle of the row.
-    if (UiNode* collect = Find("Offset/BtnClose2")) collect->Layout().anchoredPosition.x = hired ? 380.0f : 80.0f;
+    if (UiNode* collect = m_ui.collect) collect->Layout().anchoredPosition.x = hired ? 380.0f : 80.0f;
 
     const float limit = OfflineEarnings::LimitMinutes(hired, user.HireManagerLv());
     m_limitMinutes = limit;
@@ -114,19 +121,19 @@ void UIOfflineRewardPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     seconds = *paid;
     FlushTimes();
     m_gotCoin = OfflineEarnings::Reward(seconds);
-    if (auto* t = FindComponent<UiText>("Offset/TextGetCoin")) t->SetText(UnitConversion::StringDisplay(m_gotCoin));
+    if (UiText* t = m_ui.getCoin) t->SetText(UnitConversion::StringDisplay(m_gotCoin));
     FlushBtnGet();
 }
 
 void UIOfflineRewardPanel::FlushTimes() {
     m_drawnLanguage = Localization::GetCurrentLangageType();
-    if (auto* t = FindComponent<UiText>("Offset/TextMaxTime")) {
+    if (UiText* t = m_ui.maxTime) {
         t->SetText(Localization::Format(Localization::Get(1078),
                                         {std::to_string(OfflineEarnings::LimitHours(m_limitMinutes)),
                                          std::to_string(OfflineEarnings::LimitRestMinutes(m_limitMinutes))}));
     }
     const OfflineEarnings::Span span = OfflineEarnings::Split(seconds);
-    if (auto* t = FindComponent<UiText>("Offset/TextOffLineTime")) {
+    if (UiText* t = m_ui.offlineTime) {
         t->SetText(Localization::Format(Localization::Get(1077), {std::to_string(span.hours), std::to_string(span.minutes),
                                                                    std::to_string(span.seconds)}));
     }
@@ -139,7 +146,7 @@ void UIOfflineRewardPanel::Update() {
 
 void UIOfflineRewardPanel::FlushBtnGet() {
     const bool enough = UserDataManager::instance().Gem() >= OfflineEarnings::kDoubleRewardGem;
-    if (auto* image = FindComponent<UiImage>("Offset/BtnGet")) {
+    if (UiImage* image = m_ui.getPicture) {
         image->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Game, enough ? kSpriteEnough : kSpriteNotEnough));
     }
 }

@@ -6,7 +6,9 @@
 #include "engine/ui/UIPanelData.h"
 #include "numbers/BigDecimal.h"
 
+class UiImage;
 class UiNode;
+class UiText;
 
 struct UIOfflineRewardPanelData : UIPanelData {};
 
@@ -39,6 +41,18 @@ private:
     void OnBtnGetManager();
     void FlushBtnGet();
     void FlushTimes();
+
+    // The controls an opening changes, found once in OnInit.
+    struct Controls {
+        UiText* myCoin = nullptr;
+        UiNode* getManager = nullptr;
+        UiNode* collect = nullptr;  // BtnClose2
+        UiText* getCoin = nullptr;
+        UiText* maxTime = nullptr;
+        UiText* offlineTime = nullptr;
+        UiImage* getPicture = nullptr;  // BtnGet
+    };
+    Controls m_ui;
 
     BigDecimal m_gotCoin;
     int seconds = 0;

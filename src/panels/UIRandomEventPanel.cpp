@@ -72,6 +72,10 @@ void UIRandomEventPanel::BuildAsset(UiNode& root) {
 
 void UIRandomEventPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
     SetData(DataOrDefault<UIRandomEventPanelData>(data));
+    m_ui.info = FindComponent<UiText>("Content/Offset/LocalTextInfo");
+    m_ui.content = Find("Content");
+    m_ui.countDown = Find("CountDown");
+    m_ui.countDownText = FindComponent<UiText>("CountDown/TextCountDown");
     if (auto* ok = FindComponent<UiButton>("Content/Offset/BtnOk")) ok->onClick().AddListener([this] { OnBtnOk(); });
     EventMgr::Register(EventUtil::onRandomEventFinish, this, &UIRandomEventPanel::OnRandomEventFinish);
 }
@@ -97,9 +101,9 @@ void UIRandomEventPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     isFinish = false;
     m_accepted = false;
     m_reward = 0;
-    if (auto* info = FindComponent<UiText>("Content/Offset/LocalTextInfo")) info->SetLocalizeKey(std::to_string(row->Tips));
-    if (UiNode* content = Find("Content")) content->SetActive(true);
-    if (UiNode* countDown = Find("CountDown")) countDown->SetActive(false);
+    if (UiText* info = m_ui.info) info->SetLocalizeKey(std::to_string(row->Tips));
+    if (UiNode* content = m_ui.content) content->SetActive(true);
+    if (UiNode* countDown = m_ui.countDown) countDown->SetActive(false);
 }
 
 void UIRandomEventPanel::OnClose() {
@@ -138,8 +142,8 @@ void UIRandomEventPanel::OnBtnOk() {
     if (!row) return;
     m_accepted = true;
     isFinish = false;
-    if (UiNode* content = Find("Content")) content->SetActive(false);
-    if (UiNode* countDown = Find("CountDown")) countDown->SetActive(true);
+    if (UiNode* content = m_ui.content) content->SetActive(false);
+    if (UiNode* countDown = m_ui.countDown) countDown->SetActive(true);
     EventMgr::Notify(EventUtil::onRandomEventBegin, m_configKey);
     mTime = static_cast<float>(row->Time_Limt);
     ShowCountDown();
@@ -167,7 +171,7 @@ void UIRandomEventPanel::Update() {
 }
 
 void UIRandomEventPanel::ShowCountDown() {
-    if (auto* text = FindComponent<UiText>("CountDown/TextCountDown")) {
+    if (UiText* text = m_ui.countDownText) {
         text->SetText(std::to_string(static_cast<int>(std::ceil(mTime))));
     }
 }

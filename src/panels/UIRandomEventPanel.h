@@ -15,6 +15,7 @@
 #include <utility>
 
 class UiNode;
+class UiText;
 struct RandomEventTemplate;
 
 struct UIRandomEventPanelData : UIPanelData {
@@ -54,6 +55,15 @@ private:
     void EndUnfinished();
     void CloseLater();
     void StopCloseTimer();
+
+    // The controls an offer and its countdown change, found once in OnInit.
+    struct Controls {
+        UiText* info = nullptr;
+        UiNode* content = nullptr;
+        UiNode* countDown = nullptr;
+        UiText* countDownText = nullptr;
+    };
+    Controls m_ui;
 
     float mTime = 0.0f;
     bool isEnd = false;

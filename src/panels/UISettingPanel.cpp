@@ -155,8 +155,23 @@ bool UISettingPanel::CoinsForSeconds(const std::string& input, double incomeSec,
     return true;
 }
 
+void UISettingPanel::FindControls() {
+    m_ui.redMusic = Find("Offset/BtnRedMusic");
+    m_ui.greenMusic = Find("Offset/BtnGreenMusic");
+    m_ui.redSound = Find("Offset/BtnRedSound");
+    m_ui.greenSound = Find("Offset/BtnGreenSound");
+    m_ui.volumes[0] = {FindComponent<UiSlider>("Offset/SliderMusic"), FindComponent<UiText>("Offset/TextMusicVolume")};
+    m_ui.volumes[1] = {FindComponent<UiSlider>("Offset/SliderSound"), FindComponent<UiText>("Offset/TextSoundVolume")};
+    m_ui.chinese = FindComponent<UiImage>("Offset/BtnChinese");
+    m_ui.english = FindComponent<UiImage>("Offset/BtnEnglish");
+    m_ui.privacyPolicy = Find("Offset/BtnPrivacyPolicy");
+    m_ui.addCoinSecInput = FindComponent<UiText>("Debug/BtnAddCoinSec/InputField/Text");
+    m_ui.addCoinSecIncome = FindComponent<UiText>("Debug/BtnAddCoinSec/TextSec");
+}
+
 void UISettingPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
     SetData(DataOrDefault<UISettingPanelData>(data));
+    FindControls();
     m_isDebug = GameGate::isDebug;
     ExpandMethod::SetActiveOptimize(Find("Debug"), m_isDebug);
     if (m_isDebug) {
@@ -173,13 +188,13 @@ void UISettingPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
     on("Offset/BtnGreenSound", [this] { SetSound(false); });
     on("Offset/BtnChinese", [this] { SwitchLanguage(Localization::kChineseCode); });
     on("Offset/BtnEnglish", [this] { SwitchLanguage(Localization::kEnglishCode); });
-    if (auto* slider = FindComponent<UiSlider>("Offset/SliderMusic")) {
+    if (auto* slider = m_ui.volumes[0].slider) {
         slider->onValueChanged().AddListener([this](float v) {
             Voice::SetMusicVolume(v);
             FlushVolumes();
         });
     }
-    if (auto* slider = FindComponent<UiSlider>("Offset/SliderSound")) {
+    if (auto* slider = m_ui.volumes[1].slider) {
         slider->onValueChanged().AddListener([this](float v) {
             Voice::SetVoiceVolume(v);
             FlushVolumes();
@@ -193,40 +208,33 @@ void UISettingPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     FlushSwitches();
     FlushVolumes();
     FlushLanguage();
-    ExpandMethod::SetActiveOptimize(Find("Offset/BtnPrivacyPolicy"), false);
+    ExpandMethod::SetActiveOptimize(m_ui.privacyPolicy, false);
 }
 
 void UISettingPanel::FlushSwitches() {
     const bool music = Voice::GetMusic();
     const bool sound = Voice::GetVoice();
-    ExpandMethod::SetActiveOptimize(Find("Offset/BtnRedMusic"), !music);
-    ExpandMethod::SetActiveOptimize(Find("Offset/BtnGreenMusic"), music);
-    ExpandMethod::SetActiveOptimize(Find("Offset/BtnRedSound"), !sound);
-    ExpandMethod::SetActiveOptimize(Find("Offset/BtnGreenSound"), sound);
+    ExpandMethod::SetActiveOptimize(m_ui.redMusic, !music);
+    ExpandMethod::SetActiveOptimize(m_ui.greenMusic, music);
+    ExpandMethod::SetActiveOptimize(m_ui.redSound, !sound);
+    ExpandMethod::SetActiveOptimize(m_ui.greenSound, sound);
 }
 
 void UISettingPanel::FlushVolumes() {
-    for (auto [what, volume] : {std::pair{"Music", Voice::GetMusicVolume()}, std::pair{"Sound", Voice::GetVoiceVolume()}}) {
-        const std::string name(what);
-        if (auto* slider = FindComponent<UiSlider>("Offset/Slider" + name)) slider->SetValueWithoutNotify(volume);
-        if (auto* text = FindComponent<UiText>("Offset/Text" + name + "Volume")) text->SetText(Percent(volume));
+    const std::array<float, 2> volumes{Voice::GetMusicVolume(), Voice::GetVoiceVolume()};
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        if (UiSlider* slider = m_ui.volumes[i].slider) slider->SetValueWithoutNotify(volumes[i]);
+        if (UiText* text = m_ui.volumes[i].percent) text->SetText(Percent(volumes[i]));
     }
 }
 
 void UISettingPanel::FlushLanguage() {
     const bool chinese = Localization::GetCurrentLangageType() == LanguageType::Chinese;
-    auto paint = [this](const char* path, bool current) {
-        if (auto* image = FindComponent<UiImage>(path)) {
-            image->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Game, current ? kLanguageOn : kLanguageOff));
-        }
+    auto paint = [](UiImage* image, bool current) {
+        if (image) image->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Game, current ? kLanguageOn : kLanguageOff));
     };
-    paint("Offset/BtnChinese", chinese);
-    paint("Offset/BtnEnglish", !chinese);
-}
-
-std::string UISettingPanel::SpriteName(const char* path) const {
-    const auto* image = FindComponent<UiImage>(path);
-    return image ? image->SpriteName() : std::string();
+    paint(m_ui.chinese, chinese);
+    paint(m_ui.english, !chinese);
 }
 
 void UISettingPanel::SetMusic(bool on) {
@@ -267,7 +275,7 @@ void UISettingPanel::WireDebug() {
 }
 
 void UISettingPanel::AddCoinSec() {
-    const auto* text = FindComponent<UiText>("Debug/BtnAddCoinSec/InputField/Text");
+    const UiText* text = m_ui.addCoinSecInput;
     std::string coins;
     if (text && CoinsForSeconds(text->Text(), CardManager::instance().GetIncomeSecWithShopEarn(), &coins)) {
         CoinManager::instance().AddCoin(coins);
@@ -279,9 +287,10 @@ void UISettingPanel::AddCoinSec() {
 void UISettingPanel::Update() {
     // A switch made elsewhere (the console) repaints the language buttons too.
     const bool chinese = Localization::GetCurrentLangageType() == LanguageType::Chinese;
-    if (SpriteName("Offset/BtnChinese") != (chinese ? kLanguageOn : kLanguageOff)) FlushLanguage();
+    const std::string shown = m_ui.chinese ? m_ui.chinese->SpriteName() : std::string();
+    if (shown != (chinese ? kLanguageOn : kLanguageOff)) FlushLanguage();
     if (!m_isDebug) return;
-    if (auto* sec = FindComponent<UiText>("Debug/BtnAddCoinSec/TextSec")) {
+    if (UiText* sec = m_ui.addCoinSecIncome) {
         const std::string income = fmt::format("{:.2f}", CardManager::instance().GetIncomeSecWithShopEarn());
         sec->SetText(Localization::Format(kIncomeSecFormat, {UnitConversion::StringDisplay(income)}));
     }

@@ -5,9 +5,13 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIPanelData.h"
 
+#include <array>
 #include <string>
 
+class UiImage;
 class UiNode;
+class UiSlider;
+class UiText;
 
 struct UISettingPanelData : UIPanelData {};
 
@@ -33,12 +37,32 @@ private:
     void FlushSwitches();
     void FlushVolumes();
     void FlushLanguage();
-    std::string SpriteName(const char* path) const;
+    void FindControls();
     void SetMusic(bool on);
     void SetSound(bool on);
     void SwitchLanguage(const char* code);
     void WireDebug();
     void AddCoinSec();
+
+    // One volume row: its slider and its percentage.
+    struct VolumeControls {
+        UiSlider* slider = nullptr;
+        UiText* percent = nullptr;
+    };
+    // The controls a refresh changes, found once in OnInit.
+    struct Controls {
+        UiNode* redMusic = nullptr;
+        UiNode* greenMusic = nullptr;
+        UiNode* redSound = nullptr;
+        UiNode* greenSound = nullptr;
+        std::array<VolumeControls, 2> volumes{};  // music, sound
+        UiImage* chinese = nullptr;
+        UiImage* english = nullptr;
+        UiNode* privacyPolicy = nullptr;
+        UiText* addCoinSecInput = nullptr;
+        UiText* addCoinSecIncome = nullptr;
+    };
+    Controls m_ui;
 
     bool m_isDebug = false;
 };

@@ -91,8 +91,15 @@ BigDecimal UISkillPanel::GiftFor(double seconds, double incomeSec, double cardBu
 
 void UISkillPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
     SetData(DataOrDefault<UISkillPanelData>(data));
-    if (UiNode* info = Find("Offset/TextInfo")) m_infoX = info->Layout().anchoredPosition.x;
-    if (UiNode* coins = Find("Offset/TextCoinNum")) m_coinX = coins->Layout().anchoredPosition.x;
+    m_ui.name = FindComponent<UiText>("Offset/Text_Name");
+    m_ui.des = FindComponent<UiText>("Offset/Text_Des");
+    m_ui.info = Find("Offset/TextInfo");
+    m_ui.coinNum = Find("Offset/TextCoinNum");
+    m_ui.icon = FindComponent<UiImage>("Offset/IconBg/Icon");
+    m_ui.btnOk = Find("Offset/BtnOk");
+    m_ui.btnOkAD = Find("Offset/BtnOkAD");
+    if (m_ui.info) m_infoX = m_ui.info->Layout().anchoredPosition.x;
+    if (m_ui.coinNum) m_coinX = m_ui.coinNum->Layout().anchoredPosition.x;
     if (auto* b = FindComponent<UiButton>("Offset/BtnOk")) b->onClick().AddListener([this] { OnBtnOk(); });
     if (auto* b = FindComponent<UiButton>("Offset/BtnOkAD")) b->onClick().AddListener([this] { OnBtnOkAD(); });
     if (auto* b = FindComponent<UiButton>("Offset/BtnClose")) b->onClick().AddListener([this] { OnBtnClose(); });
@@ -112,13 +119,13 @@ void UISkillPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     const float r = Random::Range(GlobalValue("investor_time_min", 80.0f), GlobalValue("investor_time_max", 150.0f));
     m_getCoinNum = GiftFor(r, cards.GetIncomeSecWithShopEarn(), cards.GetCardBuffValue(CardBuff::buff6));
 
-    if (auto* t = FindComponent<UiText>("Offset/Text_Name")) t->SetLocalizeKey(std::to_string(nameStringIDs[i]));
-    if (auto* t = FindComponent<UiText>("Offset/Text_Des")) t->SetLocalizeKey(std::to_string(desStringIDs[i]));
-    if (auto* t = FindComponent<UiText>("Offset/TextInfo")) t->SetLocalizeKey(std::to_string(infoStringIDs[i]));
-    if (auto* icon = FindComponent<UiImage>("Offset/IconBg/Icon")) icon->SetSpriteName(kIcons[i]);
+    if (m_ui.name) m_ui.name->SetLocalizeKey(std::to_string(nameStringIDs[i]));
+    if (m_ui.des) m_ui.des->SetLocalizeKey(std::to_string(desStringIDs[i]));
+    if (auto* t = m_ui.info ? m_ui.info->GetComponent<UiText>() : nullptr) t->SetLocalizeKey(std::to_string(infoStringIDs[i]));
+    if (m_ui.icon) m_ui.icon->SetSpriteName(kIcons[i]);
 
-    UiNode* info = Find("Offset/TextInfo");
-    UiNode* coins = Find("Offset/TextCoinNum");
+    UiNode* info = m_ui.info;
+    UiNode* coins = m_ui.coinNum;
     const bool gift = m_data->SkillType == SkillEnum::getCoin;
     // Placed from the authored spot each time, so a re-opened panel never drifts.
     if (info) info->Layout().anchoredPosition.x = m_infoX - (gift ? kCoinShift : 0.0f);
@@ -127,8 +134,8 @@ void UISkillPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
         // Other skills keep the authored (empty) amount.
         coins->GetComponent<UiText>()->SetText(gift ? UnitConversion::StringDisplay(m_getCoinNum) : std::string());
     }
-    ExpandMethod::SetActiveOptimize(Find("Offset/BtnOk"), m_data->isFree);
-    ExpandMethod::SetActiveOptimize(Find("Offset/BtnOkAD"), !m_data->isFree);
+    ExpandMethod::SetActiveOptimize(m_ui.btnOk, m_data->isFree);
+    ExpandMethod::SetActiveOptimize(m_ui.btnOkAD, !m_data->isFree);
 }
 
 void UISkillPanel::OnBtnOk() {

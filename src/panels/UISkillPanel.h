@@ -9,7 +9,9 @@
 
 #include <array>
 
+class UiImage;
 class UiNode;
+class UiText;
 
 struct UISkillPanelData : UIPanelData {
     SkillEnum SkillType = SkillEnum::getCoin;
@@ -46,6 +48,18 @@ private:
     // Grants the skill (the values are taken by copy: a video may end after the panel closed).
     static void GetReward(SkillEnum skill, const BigDecimal& gift);
     void CloseAfterReward();
+
+    // The controls an opening changes, found once in OnInit.
+    struct Controls {
+        UiText* name = nullptr;
+        UiText* des = nullptr;
+        UiNode* info = nullptr;
+        UiNode* coinNum = nullptr;
+        UiImage* icon = nullptr;
+        UiNode* btnOk = nullptr;
+        UiNode* btnOkAD = nullptr;
+    };
+    Controls m_ui;
 
     std::shared_ptr<UISkillPanelData> m_data;
     BigDecimal m_getCoinNum;

@@ -100,7 +100,27 @@ void UIStatisticsSubPanel::BuildAsset(UiNode& content) {
     }
 }
 
+void UIStatisticsSubPanel::FindControls() {
+    for (int i = 0; i < kTopRows; ++i) {
+        m_ui.topValues[static_cast<std::size_t>(i)] = FindControl("TopList/Row" + std::to_string(i) + "/Value");
+    }
+    for (int i : kMoneyRows) m_ui.moneyIcons[static_cast<std::size_t>(i)] = FindControl("TopList/Row" + std::to_string(i) + "/MoneyIcon");
+    for (int i = 0; i < kRoomRows; ++i) {
+        const std::string path = "BottomList/Room" + std::to_string(i + 2);
+        RoomRow& room = m_ui.rooms[static_cast<std::size_t>(i)];
+        room.row = FindControl(path);
+        if (!room.row) continue;
+        room.icon = FindControl(path + "/IconBg/Icon");
+        room.name = FindControlComponent<UiText>(path + "/TextName");
+        room.lv = FindControl(path + "/LevelBg/Lv");
+        room.good = FindControl(path + "/Good");
+        room.bad = FindControl(path + "/Bad");
+        for (int j = 0; j < 3; ++j) room.values[static_cast<std::size_t>(j)] = FindControl(path + "/List/Row" + std::to_string(j) + "/Value");
+    }
+}
+
 void UIStatisticsSubPanel::OnSetUp() {
+    FindControls();
     FillTop();
     FillRooms();
     PlaceMoneyIcons();
@@ -117,9 +137,7 @@ void UIStatisticsSubPanel::FillTop() {
     m_language = Localization::GetCurrentLangageType();
     UserDataManager& user = UserDataManager::instance();
     CardManager& cards = CardManager::instance();
-    UiNode* top = Node().Find("TopList");
-    if (!top) return;
-    auto value = [top](int row) { return top->GetChild(row) ? top->GetChild(row)->Find("Value") : nullptr; };
+    auto value = [this](int row) { return m_ui.topValues[static_cast<std::size_t>(row)]; };
     K::SetText(value(0), Localization::Format(Localization::Get(1036),
                                               {UnitConversion::StringDisplay(std::to_string(user.GoneCustomerCount()))}));
     K::SetText(value(1), UnitConversion::StringDisplay(user.TotalCoin_Gain()));
@@ -132,13 +150,12 @@ void UIStatisticsSubPanel::FillTop() {
 void UIStatisticsSubPanel::FillRooms() {
     UserDataManager& user = UserDataManager::instance();
     CardManager& cards = CardManager::instance();
-    UiNode* bottom = Node().Find("BottomList");
-    if (!bottom) return;
     const auto& rooms = user.RoomDatas();
     const int built = static_cast<int>(rooms.size());
     for (int i = 0; i < kRoomRows; ++i) {
         const int r = i + 2;
-        UiNode* row = bottom->GetChild(i);
+        const RoomRow& ui = m_ui.rooms[static_cast<std::size_t>(i)];
+        UiNode* row = ui.row;
         if (!row) continue;
         if (built < r) {
             row->SetActive(false);
@@ -147,18 +164,18 @@ void UIStatisticsSubPanel::FillRooms() {
         row->SetActive(true);
         const auto& room = rooms[static_cast<std::size_t>(r - 1)];
         if (i < static_cast<int>(icons.size())) {
-            K::SetSprite(row->Find("IconBg/Icon"), UGUIAtlas::AtlasType::Card, icons[static_cast<std::size_t>(i)]);
+            K::SetSprite(ui.icon, UGUIAtlas::AtlasType::Card, icons[static_cast<std::size_t>(i)]);
         }
         if (i < static_cast<int>(names.size())) {
-            if (UiNode* name = row->Find("TextName")) name->GetComponent<UiText>()->SetLocalizeKey(names[static_cast<std::size_t>(i)]);
+            if (ui.name) ui.name->SetLocalizeKey(names[static_cast<std::size_t>(i)]);
         }
-        K::SetText(row->Find("LevelBg/Lv"), Localization::Format("Lv.{0}", {std::to_string(room.main_price_lv)}));
-        ExpandMethod::SetActiveOptimize(row->Find("Good"), false);
-        ExpandMethod::SetActiveOptimize(row->Find("Bad"), false);
+        K::SetText(ui.lv, Localization::Format("Lv.{0}", {std::to_string(room.main_price_lv)}));
+        ExpandMethod::SetActiveOptimize(ui.good, false);
+        ExpandMethod::SetActiveOptimize(ui.bad, false);
         const double profit = cards.GetProfitByRoomId(r);
-        K::SetText(row->Find("List/Row0/Value"), Money(cards.GetTotalIncome(r, "1")));
-        K::SetText(row->Find("List/Row1/Value"), Money(profit));
-        K::SetText(row->Find("List/Row2/Value"),
+        K::SetText(ui.values[0], Money(cards.GetTotalIncome(r, "1")));
+        K::SetText(ui.values[1], Money(profit));
+        K::SetText(ui.values[2],
                    Localization::Format(Localization::Get(1036), {std::to_string(room.main_carrierNum_lv)}));
         if (profit > goodProfit) {
             goodGo = row;
@@ -169,16 +186,16 @@ void UIStatisticsSubPanel::FillRooms() {
             badProfit = profit;
         }
     }
-    if (badGo) ExpandMethod::SetActiveOptimize(badGo->Find("Bad"), true);
+    for (const RoomRow& ui : m_ui.rooms) {
+        if (badGo && ui.row == badGo) ExpandMethod::SetActiveOptimize(ui.bad, true);
+    }
 }
 
 void UIStatisticsSubPanel::PlaceMoneyIcons() {
-    UiNode* top = Node().Find("TopList");
-    if (!top) return;
     for (int i : kMoneyRows) {
-        UiNode* row = top->GetChild(i);
-        UiNode* icon = row ? row->Find("MoneyIcon") : nullptr;
-        auto* value = row && row->Find("Value") ? row->Find("Value")->GetComponent<UiText>() : nullptr;
+        UiNode* icon = m_ui.moneyIcons[static_cast<std::size_t>(i)];
+        UiNode* valueNode = m_ui.topValues[static_cast<std::size_t>(i)];
+        auto* value = valueNode ? valueNode->GetComponent<UiText>() : nullptr;
         if (!icon || !value) continue;
         icon->SetLocalPosition({540.0f - value->PreferredWidth(), 0.0f});
     }

@@ -8,10 +8,12 @@
 #include "config/Localization.h"
 #include "engine/ui/UIElement.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 class UiNode;
+class UiText;
 
 class UIStatisticsSubPanel : public UIElement {
 public:
@@ -40,4 +42,23 @@ private:
     LanguageType m_language = LanguageType::Chinese;  // of the last fill
     void FillRooms();
     void PlaceMoneyIcons();
+
+    // One room row of the bottom list.
+    struct RoomRow {
+        UiNode* row = nullptr;
+        UiNode* icon = nullptr;
+        UiText* name = nullptr;
+        UiNode* lv = nullptr;
+        UiNode* good = nullptr;
+        UiNode* bad = nullptr;
+        std::array<UiNode*, 3> values{};  // List/Row0..2/Value
+    };
+    // The tab's controls, found once in OnSetUp (the tab's tree is never rebuilt).
+    struct Controls {
+        std::array<UiNode*, kTopRows> topValues{};
+        std::array<UiNode*, kTopRows> moneyIcons{};  // only the rows of money have one
+        std::array<RoomRow, kRoomRows> rooms{};
+    };
+    void FindControls();
+    Controls m_ui;
 };

@@ -33,11 +33,6 @@ bool IsRoomCondition(const std::string& condition) {
     return condition == "jiage" || condition == "rongliang" || condition == "xiaolv";
 }
 
-UiText* TextAt(UiNode& row, const char* path) {
-    UiNode* node = row.Find(path);
-    return node ? node->GetComponent<UiText>() : nullptr;
-}
-
 // One list: a scrolling viewport whose content's first child is the row template.
 void BuildList(UiNode& board, const std::string& scrollName, const std::string& contentName, const char* rewardIcon) {
     using K = ProgressionKit;
@@ -114,6 +109,10 @@ void UITaskPanel::BuildAsset(UiNode& root) {
 }
 
 void UITaskPanel::OnInit(const std::shared_ptr<UIPanelData>&) {
+    m_scroll1 = Find("Offset/Scroll1");
+    m_scroll2 = Find("Offset/Scroll2");
+    m_taskList = Find(kTaskList);
+    m_achievementList = Find(kAchievementList);
     if (auto* close = FindComponent<UiButton>("Offset/BtnClose")) close->onClick().AddListener([this] { CloseSelf(); });
     for (int tab : {1, 2}) {
         if (auto* toggle = FindComponent<UiToggle>("Offset/Toggle" + std::to_string(tab))) {
@@ -127,16 +126,16 @@ void UITaskPanel::OnInit(const std::shared_ptr<UIPanelData>&) {
 }
 
 void UITaskPanel::ShowTab(int tab) {
-    if (UiNode* list = Find("Offset/Scroll1")) list->SetActive(tab == 1);
-    if (UiNode* list = Find("Offset/Scroll2")) list->SetActive(tab == 2);
+    if (m_scroll1) m_scroll1->SetActive(tab == 1);
+    if (m_scroll2) m_scroll2->SetActive(tab == 2);
 }
 
 void UITaskPanel::OnOpen(const std::shared_ptr<UIPanelData>&) { Flush(); }
 
 void UITaskPanel::Flush() {
     TaskManager::instance().CheckRed();
-    if (UiNode* list = Find(kTaskList)) FlushContent(*list, TaskType::task);
-    if (UiNode* list = Find(kAchievementList)) FlushContent(*list, TaskType::achievement);
+    if (m_taskList) FlushContent(*m_taskList, TaskType::task);
+    if (m_achievementList) FlushContent(*m_achievementList, TaskType::achievement);
 }
 
 void UITaskPanel::FlushContent(UiNode& content, TaskType type) {
@@ -169,10 +168,30 @@ void UITaskPanel::FlushContent(UiNode& content, TaskType type) {
     content.Layout().sizeDelta.y = kRowGap + static_cast<float>(entries.size()) * (kRowHeight + kRowGap);
 }
 
+UITaskPanel::RowControls& UITaskPanel::RowOf(UiNode& row) {
+    auto [it, added] = m_rows.try_emplace(&row);
+    RowControls& ui = it->second;
+    if (!added) return ui;
+    ui.name = FindComponentIn<UiText>(row, "NameBg/Name");
+    ui.des = FindComponentIn<UiText>(row, "Des");
+    ui.money = FindComponentIn<UiText>(row, "Money");
+    ui.get = FindIn(row, "BtnGet");
+    if (ui.get) {
+        ui.getPicture = ui.get->GetComponent<UiImage>();
+        ui.getMask = FindIn(*ui.get, "RawImage_mask_button1");
+        ui.getButton = ui.get->GetComponent<UiButton>();
+        ui.getLabel = FindComponentIn<UiText>(*ui.get, "Text");
+    }
+    ui.num = FindComponentIn<UiText>(row, "Slider/Num");
+    ui.bar = FindComponentIn<UiImage>(row, "Slider/LevelSlider");
+    return ui;
+}
+
 void UITaskPanel::InitChild(UiNode& child, const TaskTemplate& row) {
     child.SetActive(true);
     child.SetName("Item_" + row.key);  // a name per task keeps every row reachable by path
-    if (UiText* name = TextAt(child, "NameBg/Name")) name->SetLocalizeKey(std::to_string(row.task_name));
+    RowControls& ui = RowOf(child);
+    if (ui.name) ui.name->SetLocalizeKey(std::to_string(row.task_name));
 
     std::string room;
     if (row.execute_id > 0) {
@@ -182,9 +201,9 @@ void UITaskPanel::InitChild(UiNode& child, const TaskTemplate& row) {
     std::string des = guide;
     if (IsRoomCondition(row.execute_condition)) des = Localization::Format(guide, {room, std::to_string(row.execute_value)});
     else if (row.isFormat) des = Localization::Format(guide, {std::to_string(row.execute_value)});
-    if (UiText* text = TextAt(child, "Des")) text->SetText(des);
+    if (ui.des) ui.des->SetText(des);
 
-    if (UiText* money = TextAt(child, "Money")) {
+    if (UiText* money = ui.money) {
         money->SetText(UnitConversion::StringDisplay(row.value));
         money->SetColor(row.reward == TaskManager::kDiamondReward ? kDiamondColour : kCoinColour);
     }
@@ -192,26 +211,23 @@ void UITaskPanel::InitChild(UiNode& child, const TaskTemplate& row) {
     TaskManager& tasks = TaskManager::instance();
     const int progress = tasks.Progress(row);
     const bool complete = progress >= row.execute_value;
-    if (UiNode* get = child.Find("BtnGet")) {
-        if (auto* image = get->GetComponent<UiImage>()) {
+    if (ui.get) {
+        if (UiImage* image = ui.getPicture) {
             image->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Game, complete ? "btn_lvse" : "btn_huise"));
         }
-        if (UiNode* mask = get->Find("RawImage_mask_button1")) mask->SetActive(false);
-        if (auto* button = get->GetComponent<UiButton>()) {
-            auto handle = m_claimHandles.find(get);
-            if (handle != m_claimHandles.end()) button->onClick().RemoveListener(handle->second);
-            m_claimHandles[get] = button->onClick().AddListener([this, key = row.key, complete] { OnClaim(key, complete); });
+        if (ui.getMask) ui.getMask->SetActive(false);
+        if (UiButton* button = ui.getButton) {
+            if (ui.claimListener) button->onClick().RemoveListener(*ui.claimListener);
+            ui.claimListener = button->onClick().AddListener([this, key = row.key, complete] { OnClaim(key, complete); });
         }
     }
-    if (UiText* label = TextAt(child, "BtnGet/Text")) label->SetColor(complete ? ProgressionKit::kWhite : kIdleLabel);
+    if (ui.getLabel) ui.getLabel->SetColor(complete ? ProgressionKit::kWhite : kIdleLabel);
 
-    if (UiText* num = TextAt(child, "Slider/Num")) {
+    if (UiText* num = ui.num) {
         num->SetText(Localization::Format("{0}/{1}", {UnitConversion::StringDisplay(std::to_string(progress)),
                                                       UnitConversion::StringDisplay(std::to_string(row.execute_value))}));
     }
-    if (UiNode* bar = child.Find("Slider/LevelSlider")) {
-        if (auto* image = bar->GetComponent<UiImage>()) image->SetFillAmount(tasks.ProgressFraction(row));
-    }
+    if (ui.bar) ui.bar->SetFillAmount(tasks.ProgressFraction(row));
 }
 
 void UITaskPanel::OnClaim(const std::string& key, bool completeWhenFilled) {

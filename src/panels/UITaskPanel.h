@@ -6,7 +6,12 @@
 #include "progression/TaskManager.h"
 
 #include <map>
+#include <optional>
 #include <string>
+
+class UiButton;
+class UiImage;
+class UiText;
 
 struct UITaskPanelData : UIPanelData {};
 
@@ -33,6 +38,28 @@ private:
     void OnClaim(const std::string& key, bool completeWhenFilled);
     void ShowTab(int tab);
 
-    // The claim listener each row's button holds now (the click sound keeps its own).
-    std::map<const UiNode*, int> m_claimHandles;
+    // The controls of one list row, found when the row is first filled; rows are only ever
+    // hidden, never destroyed, so these stay valid for the panel's life.
+    struct RowControls {
+        UiText* name = nullptr;
+        UiText* des = nullptr;
+        UiText* money = nullptr;
+        UiNode* get = nullptr;
+        UiImage* getPicture = nullptr;
+        UiNode* getMask = nullptr;
+        UiButton* getButton = nullptr;
+        UiText* getLabel = nullptr;
+        UiText* num = nullptr;
+        UiImage* bar = nullptr;
+        std::optional<int> claimListener;  // the claim listener its button holds now (the click sound keeps its own)
+    };
+    RowControls& RowOf(UiNode& row);
+
+    // The panel's own controls, found once in OnInit.
+    UiNode* m_scroll1 = nullptr;
+    UiNode* m_scroll2 = nullptr;
+    UiNode* m_taskList = nullptr;
+    UiNode* m_achievementList = nullptr;
+
+    std::map<const UiNode*, RowControls> m_rows;
 };

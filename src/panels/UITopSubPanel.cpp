@@ -89,6 +89,11 @@ void UITopSubPanel::BuildAsset(UiNode& root) {
 
 void UITopSubPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
     SetData(DataOrDefault<UITopSubPanelData>(data));
+    m_ui.totalCoin = FindComponent<UiText>("Offset/CoinBar/TotalCoin");
+    m_ui.totalGem = FindComponent<UiText>("Offset/GemBar/TotalGem");
+    m_ui.gemEffect = Find("Offset/Fx_diamond_1");
+    m_ui.addGem = FindComponent<UiText>("Offset/Fx_diamond_1/AddGem");
+    m_ui.coinEffect = Find("Offset/Fx_money2_1");
     if (UiNode* shop = Find("Offset/GemBar/BtnShop")) shop->SetActive(true);
     const Vector2 window = PanelManager::Instance().Scaler().WindowSize();
     const bool notch = KymUtils::IsIphoneXSeries() || KymUtils::IsAndroidNotchSupport(window.x, window.y);
@@ -110,18 +115,18 @@ void UITopSubPanel::OnCoinChanged() { FlushCoinDisplay(); }
 
 void UITopSubPanel::FlushCoinDisplay() {
     const UserDataManager& user = UserDataManager::instance();
-    if (auto* coin = FindComponent<UiText>("Offset/CoinBar/TotalCoin")) {
+    if (UiText* coin = m_ui.totalCoin) {
         coin->SetText(UnitConversion::ConvertString_integer(user.TotalCoin()));
     }
-    if (auto* gem = FindComponent<UiText>("Offset/GemBar/TotalGem")) gem->SetText(std::to_string(user.Gem()));
+    if (UiText* gem = m_ui.totalGem) gem->SetText(std::to_string(user.Gem()));
 }
 
 void UITopSubPanel::OnShowMoneyVFX(int moneyType, int moneyNum) {
     if (moneyType == kMoneyGem) {
-        Replay(Find("Offset/Fx_diamond_1"));
-        if (auto* text = FindComponent<UiText>("Offset/Fx_diamond_1/AddGem")) text->SetText("+" + std::to_string(moneyNum));
+        Replay(m_ui.gemEffect);
+        if (UiText* text = m_ui.addGem) text->SetText("+" + std::to_string(moneyNum));
     } else if (moneyType == kMoneyCoin) {
-        Replay(Find("Offset/Fx_money2_1"));
+        Replay(m_ui.coinEffect);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/UIPanelData.h"
 
 class UiNode;
+class UiText;
 
 struct UITopSubPanelData : UIPanelData {};
 
@@ -32,4 +33,14 @@ protected:
 
 private:
     static void Replay(UiNode* effect);
+
+    // The controls the counters and effects change, found once in OnInit.
+    struct Controls {
+        UiText* totalCoin = nullptr;
+        UiText* totalGem = nullptr;
+        UiNode* gemEffect = nullptr;
+        UiText* addGem = nullptr;
+        UiNode* coinEffect = nullptr;
+    };
+    Controls m_ui;
 };

@@ -101,6 +101,7 @@ std::array<float, UIWelfarePanel::kReelCount> UIWelfarePanel::StopPositions(int 
 void UIWelfarePanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
     SetData(DataOrDefault<UIWelfarePanelData>(data));
     for (int i = 0; i < kReelCount; ++i) m_lines[static_cast<std::size_t>(i)] = Find(kReelPaths[static_cast<std::size_t>(i)]);
+    m_btnAd = FindComponent<UiImage>("Offset/BtnAd");
     if (auto* b = FindComponent<UiButton>("Offset/BtnAd")) b->onClick().AddListener([this] { OnBtnAd(); });
     if (auto* b = FindComponent<UiButton>("Offset/BtnClose")) b->onClick().AddListener([this] { CloseSelf(); });
 }
@@ -142,7 +143,7 @@ void UIWelfarePanel::OpenGame() {
 }
 
 void UIWelfarePanel::FlushBtnAd() {
-    if (auto* image = FindComponent<UiImage>("Offset/BtnAd")) image->SetSpriteName(isPause ? kSpriteBtnAd : kSpriteBtnAdSpinning);
+    if (m_btnAd) m_btnAd->SetSpriteName(isPause ? kSpriteBtnAd : kSpriteBtnAdSpinning);
 }
 
 void UIWelfarePanel::StopStillTimer() {

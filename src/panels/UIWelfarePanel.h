@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+class UiImage;
 class UiNode;
 
 struct UIWelfarePanelData : UIPanelData {};
@@ -65,7 +66,8 @@ private:
     float speed = 50.0f;
     float stillTime = 2.0f;
     int getGemNum = 0;
-    std::array<UiNode*, kReelCount> m_lines{};
+    std::array<UiNode*, kReelCount> m_lines{};  // found once in OnInit, as is the button below
+    UiImage* m_btnAd = nullptr;
     float m_fixedTime = 0.0f;  // game time not yet stepped
     TimerEventPtr m_stillTimer;
 };

@@ -62,6 +62,13 @@ void PanelManager::Register(const std::string& name, PanelFactory factory, Asset
 
 bool PanelManager::IsRegistered(const std::string& name) const { return m_registry.count(name) != 0; }
 
+std::vector<std::string> PanelManager::RegisteredNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_registry.size());
+    for (const auto& [name, registration] : m_registry) names.push_back(name);
+    return names;
+}
+
 UiNode& PanelManager::LayerNode(UILevel level) const {
     auto it = m_layers.find(level);
     return it != m_layers.end() ? *it->second : *m_layers.at(UILevel::Common);

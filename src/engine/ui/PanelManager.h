@@ -51,6 +51,8 @@ public:
         Register(name, [] { return std::make_unique<T>(); }, [](UiNode& root) { T::BuildAsset(root); });
     }
     bool IsRegistered(const std::string& name) const;
+    // Every registered name, in name order.
+    std::vector<std::string> RegisteredNames() const;
 
     // Creates the panel on `level` when it is not open (init hook), then runs its open
     // hook with `data`, shows it and puts it in front within its layer. An open panel

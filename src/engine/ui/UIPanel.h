@@ -41,6 +41,14 @@ public:
         UiNode* node = Find(path);
         return node ? node->GetComponent<T>() : nullptr;
     }
+    // The same below `node`, a part of this panel's tree (a list row made at run time, a
+    // sub-panel's tab); the warning names the path from `node`'s name on.
+    UiNode* FindIn(const UiNode& node, std::string_view path) const;
+    template <typename T>
+    T* FindComponentIn(const UiNode& node, std::string_view path) const {
+        UiNode* found = FindIn(node, path);
+        return found ? found->GetComponent<T>() : nullptr;
+    }
 
     // The panel closes itself (through its manager).
     void CloseSelf();
