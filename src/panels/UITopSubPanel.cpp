@@ -12,6 +12,7 @@
 #include "platform/KymUtils.h"
 #include "player/UserDataManager.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -64,6 +65,7 @@ void UITopSubPanel::BuildAsset(UiNode& root) {
     topBg->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     topBg->Layout().pivot = {0.5f, 0.0f};
     topBg->Layout().sizeDelta = {0.0f, kNotchOffset + kBarTop};
+    topBg->SetDrawsBeyondCanvas(true);
     K::AddImage(*topBg, "bg_diban_heise")->SetRaycastTarget(false);
 
     UiNode* offset = root.CreateChild("Offset");
@@ -94,15 +96,32 @@ void UITopSubPanel::OnInit(const std::shared_ptr<UIPanelData>& data) {
     m_ui.gemEffect = Find("Offset/Fx_diamond_1");
     m_ui.addGem = FindComponent<UiText>("Offset/Fx_diamond_1/AddGem");
     m_ui.coinEffect = Find("Offset/Fx_money2_1");
+    m_ui.offset = Find("Offset");
+    m_ui.topBg = Find("TopBg");
     if (UiNode* shop = Find("Offset/GemBar/BtnShop")) shop->SetActive(true);
-    const Vector2 window = PanelManager::Instance().Scaler().WindowSize();
-    const bool notch = KymUtils::IsIphoneXSeries() || KymUtils::IsAndroidNotchSupport(window.x, window.y);
-    // y grows downwards on the canvas: a notch pushes the content down.
-    if (UiNode* offset = Find("Offset")) offset->SetLocalPosition({0.0f, notch ? kNotchOffset : 0.0f});
-    if (UiNode* topBg = Find("TopBg")) topBg->SetActive(notch);
+    LayoutNotch();
     EventMgr::Register(EventUtil::onCoinChanged, this, &UITopSubPanel::OnCoinChanged);
     EventMgr::Register(EventUtil::onShowMoneyVFX, this, &UITopSubPanel::OnShowMoneyVFX);
 }
+
+// A screen narrower than 9:16 has a notch: the counters move down below it over a dark band.
+// On such a screen the canvas sits centred, so the band reaches up over the margin to the
+// screen's top edge. Followed every frame: the window may be resized or turned.
+void UITopSubPanel::LayoutNotch() {
+    const UiCanvasScaler& scaler = PanelManager::Instance().Scaler();
+    const Vector2 window = scaler.WindowSize();
+    const bool notch = KymUtils::IsIphoneXSeries() || KymUtils::IsAndroidNotchSupport(window.x, window.y);
+    // y grows downwards on the canvas: a notch pushes the content down.
+    if (m_ui.offset) m_ui.offset->SetLocalPosition({0.0f, notch ? kNotchOffset : 0.0f});
+    if (UiNode* topBg = m_ui.topBg) {
+        topBg->SetActive(notch);
+        const float margin = std::max(0.0f, scaler.CanvasInWindow().y / scaler.Scale());
+        topBg->Layout().sizeDelta.y = kNotchOffset + kBarTop + margin;
+        topBg->Layout().anchoredPosition = {0.0f, -margin};
+    }
+}
+
+void UITopSubPanel::Update() { LayoutNotch(); }
 
 void UITopSubPanel::OnOpen(const std::shared_ptr<UIPanelData>& /*data*/) { FlushCoinDisplay(); }
 

@@ -30,9 +30,11 @@ protected:
     void OnInit(const std::shared_ptr<UIPanelData>& data) override;
     void OnOpen(const std::shared_ptr<UIPanelData>& data) override;
     void OnClose() override;
+    void Update() override;
 
 private:
     static void Replay(UiNode* effect);
+    void LayoutNotch();
 
     // The controls the counters and effects change, found once in OnInit.
     struct Controls {
@@ -41,6 +43,8 @@ private:
         UiNode* gemEffect = nullptr;
         UiText* addGem = nullptr;
         UiNode* coinEffect = nullptr;
+        UiNode* offset = nullptr;
+        UiNode* topBg = nullptr;
     };
     Controls m_ui;
 };

@@ -116,7 +116,7 @@ void UiRenderer::DrawNode(const UiNode& node, float alpha, bool inCanvasClip) {
     // Screen covers (the dim masks behind panels) reach the window's edges; everything else
     // stays on the canvas, off the letterbox bars. Covers only ever sit on covers.
     const bool cover = !inCanvasClip && node.FillsRoot();
-    const bool clipsToCanvas = !inCanvasClip && !cover;
+    const bool clipsToCanvas = !inCanvasClip && !cover && !node.DrawsBeyondCanvas();
     if (clipsToCanvas) m_renderer.PushClip(m_canvasClip);
     const RectF rect = ToOutput(node.Rect());
     const RectF screen{0.0f, 0.0f, static_cast<float>(m_renderer.Width()), static_cast<float>(m_renderer.Height())};

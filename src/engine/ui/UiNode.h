@@ -111,6 +111,10 @@ public:
     // panel. The canvas sits letterboxed in the window; a cover reaches the window's edges
     // beyond it, for drawing and for touches, so a wide window shows no bright shop beside it.
     bool FillsRoot() const;
+    // Drawn beyond the canvas too, over the letterbox margin (a band that must reach the
+    // screen's edge); the node lays itself out there. Touches stay on the canvas.
+    void SetDrawsBeyondCanvas(bool value) { m_drawsBeyondCanvas = value; }
+    bool DrawsBeyondCanvas() const { return m_drawsBeyondCanvas; }
     // Size in the node's own (unscaled) units.
     Vector2 LocalSize() const;
     // The pivot point in reference pixels, and the product of all scales down to this node.
@@ -197,6 +201,7 @@ private:
     // one cache line with the start of the layout.
     UiNode* m_parent = nullptr;
     bool m_activeSelf = true;
+    bool m_drawsBeyondCanvas = false;
     bool m_walkIdle = false;  // the last walk of this subtree found nothing to run
     bool m_isPathRoot = false;
     float m_alpha = 1.0f;
