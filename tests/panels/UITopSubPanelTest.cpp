@@ -96,9 +96,29 @@ TEST_F(TopBar, ANotchMovesTheContentDownAndShowsTheStrip) {
         const UiRect coin = Node(kPanel + "/Offset/CoinBar")->Rect();
         EXPECT_NEAR(coin.y, c.notch ? 180.0f : 30.0f, 0.5f);  // lower on the screen below a notch
         EXPECT_LT(coin.y + coin.height, 400.0f);
+        if (c.notch) {
+            // The canvas sits centred on the taller screen: the band starts at the screen's top
+            // edge and ends where the bar's own top margin ends.
+            const UiRect band = Node(kPanel + "/TopBg")->Rect();
+            EXPECT_NEAR(panels().Scaler().ReferenceToWindow({0.0f, band.y}).y, 0.0f, 0.5f);
+            EXPECT_NEAR(band.y + band.height, 180.0f, 0.5f);
+        }
         panels().Close(kPanel);
         panels().Update();
     }
+}
+
+TEST_F(TopBar, TheNotchFollowsTheWindowWhenItIsResized) {
+    OpenBar();
+    EXPECT_FALSE(Visible(kPanel + "/TopBg"));
+    panels().Scaler().SetWindowSize(1080.0f, 2340.0f);
+    panels().Update();
+    EXPECT_TRUE(Visible(kPanel + "/TopBg"));
+    EXPECT_FLOAT_EQ(Node(kPanel + "/Offset")->LocalPosition().y, 150.0f);
+    panels().Scaler().SetWindowSize(1080.0f, 1920.0f);
+    panels().Update();
+    EXPECT_FALSE(Visible(kPanel + "/TopBg"));
+    EXPECT_FLOAT_EQ(Node(kPanel + "/Offset")->LocalPosition().y, 0.0f);
 }
 
 TEST_F(TopBar, ThePlatesTakeTheirTouchesSoTheShopBelowNeverGetsThem) {
