@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build play test bench clean fuzz test-asan install uninstall deb web web-check web-test serve-web bench-web
+.PHONY: all deps configure build play test test-shuffle bench clean fuzz test-asan install uninstall deb web web-check web-test serve-web bench-web
 
 all: build
 
@@ -31,6 +31,13 @@ play: configure
 # --no-tests=error: a build configured without the test libraries fails here, not silently.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600 --no-tests=error
+
+# Each GoogleTest program once more as one process, its tests shuffled and run three times
+# over: a test that leans on what another left behind fails here, not only in a rare order.
+# The seed is printed with a replay command; SHUFFLE_SEED=N replays a run
+# (scripts/test-shuffle.sh).
+test-shuffle: build
+	@SHUFFLE_JOBS=$(JOBS) bash scripts/test-shuffle.sh $(BUILD)
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done

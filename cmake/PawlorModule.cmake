@@ -36,16 +36,57 @@ function(pawlor_embed target dir)
   target_sources(${target} PRIVATE "${out}")
 endfunction()
 
+# Appends to OUT_VAR the game's modules (pawlor_*) that TARGET links, directly or not.
+function(pawlor_linked_modules target out_var)
+  set(seen ${${out_var}})
+  get_target_property(deps ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(dep IN LISTS deps)
+    if(dep MATCHES "^pawlor_" AND TARGET ${dep} AND NOT dep IN_LIST seen)
+      list(APPEND seen ${dep})
+      pawlor_linked_modules(${dep} seen)
+    endif()
+  endforeach()
+  set(${out_var} ${seen} PARENT_SCOPE)
+endfunction()
+
 # pawlor_tests(NAME LIBS...)
 #   Builds every .cpp of the calling tests/ folder into tests/test_NAME and registers
-#   each GoogleTest case with CTest.
+#   each GoogleTest case with CTest. The program's main (tests/support/TestMain.cpp) resets
+#   the process-wide state before every test; PAWLOR_TEST_LINKS_<MODULE> tells the reset
+#   which modules the program has.
 function(pawlor_tests name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(test_${name} ${sources}
+    "${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp" "${PROJECT_SOURCE_DIR}/tests/support/ProcessReset.cpp")
+  set(modules "")
+  set(others "")
+  foreach(lib IN LISTS ARGN)
+    if(lib MATCHES "^pawlor_" AND TARGET ${lib})
+      if(NOT lib IN_LIST modules)
+        list(APPEND modules ${lib})
+        pawlor_linked_modules(${lib} modules)
+      endif()
+    else()
+      list(APPEND others ${lib})
+    endif()
+  endforeach()
+  # The reset calls into every module the program has; the modules lean on each other in
+  # both directions (see app/), so they are linked as one group.
+  if(modules AND NOT PAWLOR_WEB)
+    string(REPLACE ";" "," group "${modules}")
+    target_link_libraries(test_${name} PRIVATE "$<LINK_GROUP:RESCAN,${group}>")
+  else()
+    target_link_libraries(test_${name} PRIVATE ${modules})
+  endif()
+  target_link_libraries(test_${name} PRIVATE ${others} GTest::gtest GTest::gmock)
+  foreach(module IN LISTS modules)
+    string(TOUPPER "${module}" flag)
+    string(REGEX REPLACE "^PAWLOR_" "PAWLOR_TEST_LINKS_" flag "${flag}")
+    target_compile_definitions(test_${name} PRIVATE ${flag}=1)
+  endforeach()
   target_include_directories(test_${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_compile_definitions(test_${name} PRIVATE

@@ -36,7 +36,9 @@ TEST(BaseSingletonTest, OneInstanceMadeOnFirstUse) {
 }
 
 TEST(HeapObjectPoolTest, HooksOnCreateAndReuse) {
-    ASSERT_EQ(HeapObjectPool<Hooked>::GetCount(), 0u);
+    // The pool lives as long as the process: an earlier run of this test (--gtest_repeat)
+    // left its object in it. Taking them out drops them, so the next one is made anew.
+    while (HeapObjectPool<Hooked>::GetCount() > 0) HeapObjectPool<Hooked>::GetObject();
     auto obj = HeapObjectPool<Hooked>::GetObject();
     EXPECT_EQ(obj->calls, (std::vector<std::string>{"init", "pop"}));
     Hooked* raw = obj.get();

@@ -7,6 +7,13 @@ NativeBridge& NativeBridge::Instance() {
     return bridge;
 }
 
+void NativeBridge::Reset() {
+    m_plugin.reset();
+    m_pending.clear();
+    m_receiver = nullptr;
+    m_objectReceivers.clear();
+}
+
 void NativeBridge::SetPlugin(std::shared_ptr<NativePlugin> plugin) { m_plugin = std::move(plugin); }
 
 void NativeBridge::CallActionVoid(int action, const std::string& param) {

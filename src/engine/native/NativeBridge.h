@@ -39,6 +39,10 @@ public:
     void DeliverPending();
     std::size_t PendingCount() const { return m_pending.size(); }
 
+    // Back to the state of a fresh process: no plugin, no receivers, no queued answers
+    // (an answer left queued would otherwise reach whoever takes the receiver next).
+    void Reset();
+
 private:
     struct Answer {
         std::string objectName;  // empty: the shell

@@ -247,3 +247,27 @@ TEST_F(DesktopPluginTest, StripButtonBuysTheRemovalAsTheStoreEndsPurchases) {
     EXPECT_FALSE(plugin->TouchBanner(bx, by, 1080, 1920));
     EXPECT_TRUE(Deliver().empty());
 }
+
+// A fresh-process bridge: an answer queued before the reset never reaches a receiver set
+// after it, and nothing set before it is kept.
+TEST_F(DesktopPluginTest, ResetDropsQueuedAnswersThePluginAndEveryReceiver) {
+    auto& bridge = NativeBridge::Instance();
+    int billing = 0;
+    bridge.SetObjectReceiver(DesktopBilling::kAnswerObject, [&](const std::string&) { ++billing; });
+    bridge.PostAnswer("0#$#k#$#54");
+    bridge.PostAnswerTo(DesktopBilling::kAnswerObject, "12900##@##0##@##gems");
+    bridge.Reset();
+    EXPECT_EQ(bridge.PendingCount(), 0u);
+    EXPECT_EQ(bridge.Plugin(), nullptr);
+    EXPECT_EQ(bridge.CallActionRetString(1, ""), "") << "no plugin to call";
+
+    bridge.PostAnswer("0#$#k#$#55");
+    bridge.PostAnswerTo(DesktopBilling::kAnswerObject, "12110##@##400##@##");
+    bridge.DeliverPending();
+    EXPECT_TRUE(answers.empty()) << "the old receiver is gone";
+    EXPECT_EQ(billing, 0);
+
+    bridge.SetReceiver([this](const std::string& m) { answers.push_back(m); });
+    bridge.DeliverPending();
+    EXPECT_TRUE(answers.empty()) << "answers without a receiver are not kept for a later one";
+}
