@@ -24,11 +24,11 @@
 #ifdef PAWLOR_TEST_LINKS_CONFIG
 #include "config/Localization.h"
 #endif
-#ifdef PAWLOR_TEST_LINKS_SHELL
-#include "shell/Common.h"
-#include "shell/KymApplication.h"
-#include "shell/KymUtils.h"
-#include "shell/Voice.h"
+#ifdef PAWLOR_TEST_LINKS_PLATFORM
+#include "platform/Common.h"
+#include "platform/KymApplication.h"
+#include "platform/KymUtils.h"
+#include "platform/Voice.h"
 #endif
 #ifdef PAWLOR_TEST_LINKS_PLAYER
 #include "player/TaskRedDot.h"
@@ -79,7 +79,7 @@ void ResetProcessState() {
     UserDataManager::ResetForTests();
     TaskRedDot::CheckRed = nullptr;
 #endif
-#ifdef PAWLOR_TEST_LINKS_SHELL
+#ifdef PAWLOR_TEST_LINKS_PLATFORM
     KymUtils::Reset();
     Common::Reset();
     Voice::Reset();
