@@ -5,7 +5,7 @@
 //                 and warm (the next starts: the service worker's copy), median of RUNS
 //                 (goals: 3 s cold, 1.5 s warm)
 //   transfer      bytes on the wire for everything the first visit loads (goal: 8 MB)
-//   frame work    a busy shop (every room built, six stations, the strongest promotion) at
+//   frame work    a busy shop (every room built, six stations, the strongest promotion, a crowd at the door) at
 //                 540 x 960: the frame function's own milliseconds, median and p90 over
 //                 FRAME_SECONDS (goal: 8 ms); the requestAnimationFrame intervals over the
 //                 same FRAME_SECONDS: mean frames per second and the share of frames over
@@ -129,6 +129,8 @@ async function busyShop(context, url, report) {
   const { page } = await firstFrame(context, url);
   await importSaveText(page, busySave());
   const shop = await mustCommand(page, 'state');
+  // The promotion horn's customers keep coming, as the desktop's busy shop keeps them.
+  await mustCommand(page, 'crowd on');
   await mustCommand(page, 'advance 150');   // lines and stations fill, as on the desktop
   const filled = await mustCommand(page, 'state');
   // The frame function's own time, and the browser's animation frames: the interval

@@ -65,6 +65,7 @@ void Trackers(ConsoleSession& s, const std::string& args, nlohmann::ordered_json
 // Developer shortcuts and the simulated outside world (ConsoleDeveloperCommands.cpp).
 void Tutorial(ConsoleSession& s, const std::string& args, nlohmann::ordered_json& a);
 void Grant(ConsoleSession& s, const std::string& args, nlohmann::ordered_json& a);
+void Crowd(ConsoleSession& s, const std::string& args, nlohmann::ordered_json& a);
 void Panel(ConsoleSession& s, const std::string& args, nlohmann::ordered_json& a);
 void Lang(ConsoleSession& s, const std::string& args, nlohmann::ordered_json& a);
 void Ads(ConsoleSession& s, const std::string& args, nlohmann::ordered_json& a);

@@ -168,6 +168,14 @@ void Grant(ConsoleSession&, const std::string& args, Json& a) {
     }
 }
 
+// Developer shortcut: a crowd at the door keeps lines and stations full (benchmarks).
+void Crowd(ConsoleSession& s, const std::string& args, Json& a) {
+    const std::string mode = ConsoleArgs::Expect(args, 1, "crowd on|off")[0];
+    if (mode != "on" && mode != "off") throw ConsoleError{"usage: crowd on|off"};
+    s.life.SetCrowd(mode == "on");
+    a["crowd"] = s.life.Crowd();
+}
+
 // Developer shortcut: open or close a panel by name, as the game's buttons would.
 void Panel(ConsoleSession&, const std::string& args, Json& a) {
     auto w = ConsoleArgs::Words(args);

@@ -44,6 +44,7 @@ constexpr CommandEntry kCommands[] = {
     {"stats", ConsoleCommands::Stats},
     {"tutorial", ConsoleCommands::Tutorial},
     {"grant", ConsoleCommands::Grant},
+    {"crowd", ConsoleCommands::Crowd},
     {"panels", ConsoleCommands::Panels},
     {"panel", ConsoleCommands::Panel},
     {"ui", ConsoleCommands::Ui},

@@ -50,6 +50,7 @@
 #include "shell/ResManager.h"
 #include "shell/SaveStateNotice.h"
 #include "shell/SponsorStrip.h"
+#include "shop/Entrance.h"
 #include "shop/GameMap.h"
 #include "shop/RandomEventManager.h"
 #include "shop/ShopPainter.h"
@@ -317,6 +318,7 @@ void GameLife::AddFrameHooks() {
         loop.Add(FramePhase::Input, [] { NativeBridge::Instance().DeliverPending(); }),
         loop.Add(FramePhase::Update,
                  [this] {
+                     if (m_crowd) KeepCrowd();
                      m_scene->Update();
                      AnimSystem::Update();
                      PanelManager::Instance().Update();
@@ -440,6 +442,18 @@ void GameLife::SetFocus(bool focus) {
     }
     if (!focus) PanelManager::Instance().Input().Cancel();
     m_scene->SendApplicationFocus(focus);
+}
+
+void GameLife::SetCrowd(bool crowd) {
+    m_crowd = crowd;
+    if (!crowd) UserDataManager::instance().AddPeopleSkillBuff = false;
+}
+
+void GameLife::KeepCrowd() {
+    UserDataManager::instance().AddPeopleSkillBuff = true;
+    if (GameMap* map = m_scene ? GameMap::Find(*m_scene) : nullptr; map && map->m_entrance) {
+        map->m_entrance->temp_addPeopleNum = 0;
+    }
 }
 
 void GameLife::SetPause(bool pause) {

@@ -60,6 +60,10 @@ public:
 
     void SetFocus(bool focus);
     void SetPause(bool pause);
+    // A crowd at the door: the promotion horn's customers keep coming every frame, so lines
+    // and stations stay full (the busy shop of a benchmark). Off again ends the horn.
+    void SetCrowd(bool crowd);
+    bool Crowd() const { return m_crowd; }
     // Quits as the application would (saving). Safe to call twice.
     void Quit();
     bool QuitRequested() const { return m_quitRequested; }
@@ -100,6 +104,7 @@ private:
     void InstallGateHooks();
     void WireShop();
     void AddFrameHooks();
+    void KeepCrowd();
     std::string SceneTouchAt(Vector2 point, int phase);
     // Whether the plugin's banner takes a touch at a reference point; on release it acts.
     bool BannerTakes(Vector2 point, bool release);
@@ -114,6 +119,7 @@ private:
     std::unique_ptr<KymSound2D> m_sound;
     bool m_started = false;
     bool m_quit = false;
+    bool m_crowd = false;
     bool m_quitRequested = false;
     bool m_uiTookPress = false;
     bool m_bannerTookPress = false;
