@@ -66,9 +66,12 @@ fuzz: deps
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer; any finding
 # fails its test.
+# It compiles its files eight to a unit (a unity build, about a fifth less work from
+# nothing); the plain build beside it still proves that every file includes what it uses.
 ASAN_BUILD ?= build-asan
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja $(CMAKE_FLAGS) -DPAWLOR_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja $(CMAKE_FLAGS) -DPAWLOR_SANITIZE=ON \
+		-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:check_initialization_order=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \

@@ -24,6 +24,7 @@ public:
     static const std::string* Find(const std::string& key, LanguageType type);
 
     static LanguageType GetCurrentLangageType();
+    static bool IsChinese() { return GetCurrentLangageType() == LanguageType::Chinese; }
 
     // Keeps the code in the store (saved at once: a language choice survives a crash),
     // then refreshes every registered LocalizationText.

@@ -9,7 +9,7 @@
 
 namespace {
 
-const MainPriceRule kRules[5] = {
+const MainPriceRule kPriceRules[5] = {
     {20, 0.014, 3, 0.01},
     {4.9019, 0.0198, 0.8, 0.08},
     {9.8046, 0.0198, 1.5, 0.18},
@@ -33,7 +33,7 @@ float PriceAt(const MainPriceRule& rule, int level, float multiplier) {
 }  // namespace
 
 const MainPriceRule* MainPriceRule::Of(int room) {
-    return room >= 1 && room <= 5 ? &kRules[room - 1] : nullptr;
+    return room >= 1 && room <= 5 ? &kPriceRules[room - 1] : nullptr;
 }
 
 float MainPriceTemplate::PriceGodlen(int room) const {
@@ -71,8 +71,8 @@ void MainPriceTemplate::Build(std::vector<MainPriceTemplate>& rows) {
             float* prices[5] = {&row.room01_price, &row.room02_price, &row.room03_price, &row.room04_price,
                                 &row.room05_price};
             for (int room = 1; room <= 5; ++room) {
-                *costs[room - 1] = CostAt(kRules[room - 1], level);
-                *prices[room - 1] = PriceAt(kRules[room - 1], level, stage->Parameter(room));
+                *costs[room - 1] = CostAt(kPriceRules[room - 1], level);
+                *prices[room - 1] = PriceAt(kPriceRules[room - 1], level, stage->Parameter(room));
             }
             rows.push_back(row);
         }

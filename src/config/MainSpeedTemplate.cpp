@@ -14,14 +14,14 @@ struct SpeedRule {
     long long start;
     long long step;
 };
-constexpr SpeedRule kRules[5] = {{900, 20}, {1900, 17}, {2400, 30}, {2000, 20}, {3000, 30}};
+constexpr SpeedRule kSpeedRules[5] = {{900, 20}, {1900, 17}, {2400, 30}, {2000, 20}, {3000, 30}};
 // The top level is set by hand; rooms 1, 2 and 5 leave the line there.
 constexpr long long kTopLevelSpeed[5] = {300, 1400, 1530, 1420, 2100};
 
 float SpeedAt(int room, int level) {
     const long long hundredths = level == kTopLevel
                                      ? kTopLevelSpeed[room - 1]
-                                     : kRules[room - 1].start - kRules[room - 1].step * (level - 1);
+                                     : kSpeedRules[room - 1].start - kSpeedRules[room - 1].step * (level - 1);
     return NumberText::DecimalFloat(hundredths, 2);
 }
 

@@ -1,6 +1,7 @@
 #include "numbers/DecimalArithmetic.h"
 
 #include "numbers/DecimalFormatError.h"
+#include "numbers/Digits.h"
 #include "numbers/DivideByZeroError.h"
 
 #include <gmp.h>
@@ -28,8 +29,6 @@ constexpr std::array<u128, kFastDigits + 1> MakePowersOfTen() {
 }
 constexpr auto kPow10 = MakePowersOfTen();
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A validated numeral, viewed in place.
 struct Numeral {
     std::string_view text;
@@ -39,31 +38,18 @@ struct Numeral {
     std::size_t Scale() const { return fracDigits.size(); }
 };
 
-// Whether eight bytes are all ASCII digits (SWAR: no byte below '0' or above '9').
-bool AreEightDigits(const char* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return (((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL) == 0;
-}
-
-std::size_t SkipDigits(std::string_view text, std::size_t i) {
-    while (i + 8 <= text.size() && AreEightDigits(text.data() + i)) i += 8;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    return i;
-}
-
 bool Split(std::string_view text, Numeral& n) {
     n.text = text;
     std::size_t i = 0;
     n.negative = !text.empty() && text[0] == '-';
     if (n.negative) i = 1;
     const std::size_t intStart = i;
-    i = SkipDigits(text, i);
+    i = Digits::Skip(text, i);
     n.intDigits = text.substr(intStart, i - intStart);
     n.fracDigits = {};
     if (i < text.size() && text[i] == '.') {
         const std::size_t fracStart = ++i;
-        i = SkipDigits(text, i);
+        i = Digits::Skip(text, i);
         n.fracDigits = text.substr(fracStart, i - fracStart);
     }
     return i == text.size() && n.intDigits.size() + n.fracDigits.size() > 0;

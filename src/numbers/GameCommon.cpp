@@ -1,18 +1,12 @@
 #include "numbers/GameCommon.h"
 
 #include "engine/core/Debuger.h"
+#include "numbers/Digits.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t SkipDigits(std::string_view text, std::size_t i) {
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    return i;
-}
 
 // Exponent notation split into its parts: [sign] digits [. digits] E [sign] digits.
 struct ExponentText {
@@ -26,11 +20,11 @@ bool ParseExponentText(std::string_view text, ExponentText& out) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) out.negative = text[i++] == '-';
     std::size_t start = i;
-    i = SkipDigits(text, i);
+    i = Digits::Skip(text, i);
     out.intDigits = text.substr(start, i - start);
     if (i < text.size() && text[i] == '.') {
         start = ++i;
-        i = SkipDigits(text, i);
+        i = Digits::Skip(text, i);
         out.fracDigits = text.substr(start, i - start);
     }
     if (out.intDigits.empty() && out.fracDigits.empty()) return false;
@@ -41,7 +35,7 @@ bool ParseExponentText(std::string_view text, ExponentText& out) {
     if (i >= text.size()) return false;
     long long exponent = 0;
     for (; i < text.size(); ++i) {
-        if (!IsDigit(text[i])) return false;
+        if (!Digits::IsDigit(text[i])) return false;
         exponent = exponent * 10 + (text[i] - '0');
         if (exponent > GameCommon::kMaxExponent) return false;
     }

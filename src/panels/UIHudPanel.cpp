@@ -19,7 +19,6 @@
 #include <string>
 
 namespace {
-using K = MainScreenKit;
 
 UiNode* Container(UiNode& root, const std::string& name) {
     UiNode* node = root.CreateChild(name);
@@ -28,7 +27,7 @@ UiNode* Container(UiNode& root, const std::string& name) {
 }
 
 UiImage* Picture(UiNode& node, const std::string& sprite) {
-    UiImage* image = K::AddImage(node, sprite);
+    UiImage* image = MainScreenKit::AddImage(node, sprite);
     image->SetRaycastTarget(false);  // the shop under the widgets keeps its touches
     return image;
 }
@@ -50,7 +49,7 @@ void BuildSchedule(UiNode& templates) {
 void BuildNumber(UiNode& templates) {
     UiNode* number = templates.CreateChild("Hud_number");
     number->SetSize(420.0f, 100.0f);
-    UiText* text = K::AddText(*number, 68.0f, {1.0f, 0.86f, 0.25f, 1.0f});
+    UiText* text = MainScreenKit::AddText(*number, 68.0f, {1.0f, 0.86f, 0.25f, 1.0f});
     text->SetWrap(false);
     text->SetBold(true);
     number->AddComponent<HudNumber>();
@@ -67,7 +66,7 @@ void BuildHp(UiNode& templates) {
     fill->SetFillMethod(UiImage::FillMethod::Horizontal);
     UiNode* text = bar->CreateChild("TextNum");
     text->StretchToParent();
-    K::AddText(*text, 40.0f, K::kWhite)->SetBold(true);
+    MainScreenKit::AddText(*text, 40.0f, MainScreenKit::kWhite)->SetBold(true);
     bar->AddComponent<HudHp>();
 }
 

@@ -19,30 +19,30 @@
 
 namespace {
 
-constexpr float kCardWidth = 1300.0f;
-constexpr float kCardHeight = 1400.0f;
+constexpr float kOfflineManagerWidth = 1300.0f;
+constexpr float kOfflineManagerHeight = 1400.0f;
 
 }  // namespace
 
 void UIOfflineManager::BuildAsset(UiNode& root) {
-    UiNode& card = MainScreenKit::Dialog(root, kCardWidth, kCardHeight, "1081");
+    UiNode& card = MainScreenKit::Dialog(root, kOfflineManagerWidth, kOfflineManagerHeight, "1081");
 
     UiNode* figure = card.CreateChild("IconManager");
-    figure->SetTopLeftRect(kCardWidth * 0.5f - 180.0f, 140.0f, 360.0f, 360.0f);
+    figure->SetTopLeftRect(kOfflineManagerWidth * 0.5f - 180.0f, 140.0f, 360.0f, 360.0f);
     MainScreenKit::AddImage(*figure, "icon_manager")->SetPreserveAspect(true);
     UiNode* badge = card.CreateChild("LvBg");
-    badge->SetTopLeftRect(kCardWidth * 0.5f + 100.0f, 400.0f, 220.0f, 100.0f);
+    badge->SetTopLeftRect(kOfflineManagerWidth * 0.5f + 100.0f, 400.0f, 220.0f, 100.0f);
     MainScreenKit::AddImage(*badge, "bg_tab_purple")->SetRaycastTarget(false);
     MainScreenKit::Text(*badge, "TextLv", 0.0f, 0.0f, 220.0f, 100.0f, 54.0f, MainScreenKit::kWhite)->SetBold(true);
 
-    MainScreenKit::LocalText(card, "TextDes", "1083", 100.0f, 530.0f, kCardWidth - 200.0f, 170.0f, 50.0f,
+    MainScreenKit::LocalText(card, "TextDes", "1083", 100.0f, 530.0f, kOfflineManagerWidth - 200.0f, 170.0f, 50.0f,
                              MainScreenKit::kSoftInk);
-    UiText* time = MainScreenKit::Text(card, "TextTime", 60.0f, 720.0f, kCardWidth - 120.0f, 130.0f, 56.0f,
+    UiText* time = MainScreenKit::Text(card, "TextTime", 60.0f, 720.0f, kOfflineManagerWidth - 120.0f, 130.0f, 56.0f,
                                        MainScreenKit::kInk);
     time->SetBold(true);
 
     UiNode* cost = card.CreateChild("Cost");
-    cost->SetTopLeftRect(kCardWidth * 0.5f - 380.0f, 880.0f, 760.0f, 130.0f);
+    cost->SetTopLeftRect(kOfflineManagerWidth * 0.5f - 380.0f, 880.0f, 760.0f, 130.0f);
     MainScreenKit::AddImage(*cost, "bg_tab_brown", {1.0f, 1.0f, 1.0f, 0.8f})->SetRaycastTarget(false);
     MainScreenKit::LocalText(*cost, "TextCost", "1084", 20.0f, 0.0f, 330.0f, 130.0f, 56.0f, MainScreenKit::kWhite)
         ->SetAlignment(UiText::Alignment::MiddleRight);
@@ -53,7 +53,7 @@ void UIOfflineManager::BuildAsset(UiNode& root) {
     need->SetAlignment(UiText::Alignment::MiddleLeft);
     need->SetBold(true);
 
-    MainScreenKit::Button(card, "BtnBuy", kSpriteBuy, kCardWidth * 0.5f - 300.0f, 1110.0f, 600.0f, 190.0f, "1082", 70.0f);
+    MainScreenKit::Button(card, "BtnBuy", kSpriteBuy, kOfflineManagerWidth * 0.5f - 300.0f, 1110.0f, 600.0f, 190.0f, "1082", 70.0f);
 }
 
 void UIOfflineManager::OnInit(const std::shared_ptr<UIPanelData>& data) {

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr float kCardWidth = 1300.0f;
-constexpr float kCardHeight = 1620.0f;
+constexpr float kOfflineRewardPanelWidth = 1300.0f;
+constexpr float kOfflineRewardPanelHeight = 1620.0f;
 constexpr float kBottomRowY = 1340.0f;
 
 // A wide button with its label on top and its price (an icon and a number) under it.
@@ -45,26 +45,26 @@ UiNode* PricedButton(UiNode& card, const std::string& name, const std::string& s
 }  // namespace
 
 void UIOfflineRewardPanel::BuildAsset(UiNode& root) {
-    UiNode& card = MainScreenKit::Dialog(root, kCardWidth, kCardHeight, "1074");
+    UiNode& card = MainScreenKit::Dialog(root, kOfflineRewardPanelWidth, kOfflineRewardPanelHeight, "1074");
 
     UiNode* myCoin = card.CreateChild("MyCoinBg");
-    myCoin->SetTopLeftRect(kCardWidth * 0.5f - 330.0f, 150.0f, 660.0f, 110.0f);
+    myCoin->SetTopLeftRect(kOfflineRewardPanelWidth * 0.5f - 330.0f, 150.0f, 660.0f, 110.0f);
     MainScreenKit::AddImage(*myCoin, "bg_tab_brown", {1.0f, 1.0f, 1.0f, 0.8f})->SetRaycastTarget(false);
     UiNode* myCoinIcon = myCoin->CreateChild("Icon");
     myCoinIcon->SetTopLeftRect(20.0f, 10.0f, 90.0f, 90.0f);
     MainScreenKit::AddImage(*myCoinIcon, "icon_coin");
     MainScreenKit::Text(*myCoin, "TextMyCoin", 120.0f, 0.0f, 520.0f, 110.0f, 60.0f, MainScreenKit::kWhite)->SetBold(true);
 
-    MainScreenKit::Text(card, "TextOffLineTime", 60.0f, 300.0f, kCardWidth - 120.0f, 130.0f, 54.0f, MainScreenKit::kInk);
+    MainScreenKit::Text(card, "TextOffLineTime", 60.0f, 300.0f, kOfflineRewardPanelWidth - 120.0f, 130.0f, 54.0f, MainScreenKit::kInk);
 
     UiNode* bigCoin = card.CreateChild("CoinIcon");
-    bigCoin->SetTopLeftRect(kCardWidth * 0.5f - 160.0f, 450.0f, 320.0f, 320.0f);
+    bigCoin->SetTopLeftRect(kOfflineRewardPanelWidth * 0.5f - 160.0f, 450.0f, 320.0f, 320.0f);
     MainScreenKit::AddImage(*bigCoin, "icon_coins_gold")->SetPreserveAspect(true);
-    UiText* got = MainScreenKit::Text(card, "TextGetCoin", 60.0f, 790.0f, kCardWidth - 120.0f, 150.0f, 110.0f,
+    UiText* got = MainScreenKit::Text(card, "TextGetCoin", 60.0f, 790.0f, kOfflineRewardPanelWidth - 120.0f, 150.0f, 110.0f,
                                       {0.85f, 0.5f, 0.05f, 1.0f});
     got->SetBold(true);
     got->SetWrap(false);
-    MainScreenKit::Text(card, "TextMaxTime", 60.0f, 950.0f, kCardWidth - 120.0f, 100.0f, 46.0f, MainScreenKit::kSoftInk);
+    MainScreenKit::Text(card, "TextMaxTime", 60.0f, 950.0f, kOfflineRewardPanelWidth - 120.0f, 100.0f, 46.0f, MainScreenKit::kSoftInk);
 
     UiNode* doubled = PricedButton(card, "BtnGet", kSpriteEnough, "1076", "icon_diamond", 80.0f, 1080.0f);
     doubled->Find("TextPrice")->GetComponent<UiText>()->SetText(std::to_string(OfflineEarnings::kDoubleRewardGem));

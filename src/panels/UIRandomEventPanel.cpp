@@ -22,10 +22,9 @@
 #include <optional>
 
 namespace {
-using K = MainScreenKit;
 
-constexpr float kCardWidth = 1200.0f;
-constexpr float kCardHeight = 900.0f;
+constexpr float kRandomEventPanelWidth = 1200.0f;
+constexpr float kRandomEventPanelHeight = 900.0f;
 
 std::optional<int> ParseInt(const std::string& text) {
     int value = 0;
@@ -47,24 +46,24 @@ void UIRandomEventPanel::BuildAsset(UiNode& root) {
     content->StretchToParent();
     UiNode* mask = content->CreateChild("Mask");
     mask->StretchToParent();
-    K::AddImage(*mask, "white", {0.05f, 0.04f, 0.08f, 0.6f});
+    MainScreenKit::AddImage(*mask, "white", {0.05f, 0.04f, 0.08f, 0.6f});
 
     UiNode* card = content->CreateChild("Offset");
-    card->SetSize(kCardWidth, kCardHeight);
-    K::AddImage(*card, "panel_bg");
+    card->SetSize(kRandomEventPanelWidth, kRandomEventPanelHeight);
+    MainScreenKit::AddImage(*card, "panel_bg");
     UiNode* ribbon = card->CreateChild("TitleBg");
-    ribbon->SetTopLeftRect(kCardWidth * 0.5f - 420.0f, -70.0f, 840.0f, 170.0f);
-    K::AddImage(*ribbon, "bg_title_orange");
-    K::LocalText(*ribbon, "TextTitle", "1300", 20.0f, 0.0f, 800.0f, 170.0f, 76.0f, K::kWhite)->SetBold(true);
-    K::Text(*card, "LocalTextInfo", 90.0f, 200.0f, kCardWidth - 180.0f, 380.0f, 64.0f, K::kInk);
-    K::Button(*card, "BtnOk", "btn_lvse", kCardWidth * 0.5f - 300.0f, 640.0f, 600.0f, 190.0f, "1072", 72.0f);
+    ribbon->SetTopLeftRect(kRandomEventPanelWidth * 0.5f - 420.0f, -70.0f, 840.0f, 170.0f);
+    MainScreenKit::AddImage(*ribbon, "bg_title_orange");
+    MainScreenKit::LocalText(*ribbon, "TextTitle", "1300", 20.0f, 0.0f, 800.0f, 170.0f, 76.0f, MainScreenKit::kWhite)->SetBold(true);
+    MainScreenKit::Text(*card, "LocalTextInfo", 90.0f, 200.0f, kRandomEventPanelWidth - 180.0f, 380.0f, 64.0f, MainScreenKit::kInk);
+    MainScreenKit::Button(*card, "BtnOk", "btn_lvse", kRandomEventPanelWidth * 0.5f - 300.0f, 640.0f, 600.0f, 190.0f, "1072", 72.0f);
 
     UiNode* countDown = root.CreateChild("CountDown");
     countDown->SetTopLeftRect(1536.0f * 0.5f - 200.0f, 360.0f, 400.0f, 170.0f);
-    K::AddImage(*countDown, "white", {0.05f, 0.04f, 0.08f, 0.55f})->SetRaycastTarget(false);
+    MainScreenKit::AddImage(*countDown, "white", {0.05f, 0.04f, 0.08f, 0.55f})->SetRaycastTarget(false);
     UiNode* text = countDown->CreateChild("TextCountDown");
     text->StretchToParent();
-    UiText* seconds = K::AddText(*text, 110.0f, {1.0f, 0.86f, 0.25f, 1.0f});
+    UiText* seconds = MainScreenKit::AddText(*text, 110.0f, {1.0f, 0.86f, 0.25f, 1.0f});
     seconds->SetWrap(false);
     seconds->SetBold(true);
     countDown->SetActive(false);

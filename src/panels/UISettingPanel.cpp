@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr float kCardWidth = 1300.0f;
-constexpr float kCardHeight = 1330.0f;
+constexpr float kSettingPanelWidth = 1300.0f;
+constexpr float kSettingPanelHeight = 1330.0f;
 constexpr float kVolumeRowHeight = 90.0f;  // the volume slider under each switch
 constexpr float kSwitchX = 800.0f;
 constexpr float kSwitchWidth = 380.0f;
@@ -89,7 +89,7 @@ UiNode* DebugButton(UiNode& parent, const std::string& name, const std::string& 
 }  // namespace
 
 void UISettingPanel::BuildAsset(UiNode& root) {
-    UiNode& card = MainScreenKit::Dialog(root, kCardWidth, kCardHeight, "1005");
+    UiNode& card = MainScreenKit::Dialog(root, kSettingPanelWidth, kSettingPanelHeight, "1005");
     root.Find("Mask")->SetActive(false);
 
     SwitchRow(card, "1086", "Music", 180.0f);
@@ -110,7 +110,7 @@ void UISettingPanel::BuildAsset(UiNode& root) {
     debug->SetSize(1400.0f, 640.0f);
     // Hangs from the screen's middle, just under the lifted card.
     debug->Layout().pivot = {0.5f, 0.0f};
-    debug->Layout().anchoredPosition = {0.0f, kCardHeight * 0.5f - kDebugLift + 50.0f};
+    debug->Layout().anchoredPosition = {0.0f, kSettingPanelHeight * 0.5f - kDebugLift + 50.0f};
     MainScreenKit::AddImage(*debug, "bg_panel_purple", {1.0f, 1.0f, 1.0f, 0.95f});
     const float col[4] = {24.0f, 368.0f, 712.0f, 1056.0f};
     DebugButton(*debug, "BtnCoin", "+" + UnitConversion::ConvertString("10000000000"), col[0], 24.0f);
@@ -229,7 +229,7 @@ void UISettingPanel::FlushVolumes() {
 }
 
 void UISettingPanel::FlushLanguage() {
-    const bool chinese = Localization::GetCurrentLangageType() == LanguageType::Chinese;
+    const bool chinese = Localization::IsChinese();
     auto paint = [](UiImage* image, bool current) {
         if (image) image->SetSprite(UGUIAtlas::GetSprite(UGUIAtlas::AtlasType::Game, current ? kLanguageOn : kLanguageOff));
     };
@@ -286,7 +286,7 @@ void UISettingPanel::AddCoinSec() {
 
 void UISettingPanel::Update() {
     // A switch made elsewhere (the console) repaints the language buttons too.
-    const bool chinese = Localization::GetCurrentLangageType() == LanguageType::Chinese;
+    const bool chinese = Localization::IsChinese();
     const std::string shown = m_ui.chinese ? m_ui.chinese->SpriteName() : std::string();
     if (shown != (chinese ? kLanguageOn : kLanguageOff)) FlushLanguage();
     if (!m_isDebug) return;

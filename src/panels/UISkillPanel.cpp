@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr float kCardWidth = 1300.0f;
-constexpr float kCardHeight = 1460.0f;
+constexpr float kSkillPanelWidth = 1300.0f;
+constexpr float kSkillPanelHeight = 1460.0f;
 
 float GlobalValue(const char* key, float fallback) {
     const GlobalTemplate* row = GlobalTemplate::Tem(key);
@@ -45,35 +45,35 @@ std::size_t IndexOf(SkillEnum skill) {
 }  // namespace
 
 void UISkillPanel::BuildAsset(UiNode& root) {
-    UiNode& card = MainScreenKit::Dialog(root, kCardWidth, kCardHeight, "1067");
+    UiNode& card = MainScreenKit::Dialog(root, kSkillPanelWidth, kSkillPanelHeight, "1067");
 
     UiNode* iconBg = card.CreateChild("IconBg");
-    iconBg->SetTopLeftRect(kCardWidth * 0.5f - 210.0f, 150.0f, 420.0f, 420.0f);
+    iconBg->SetTopLeftRect(kSkillPanelWidth * 0.5f - 210.0f, 150.0f, 420.0f, 420.0f);
     MainScreenKit::AddImage(*iconBg, "bg_round_yellow");
     UiNode* icon = iconBg->CreateChild("Icon");
     icon->SetTopLeftRect(30.0f, 30.0f, 360.0f, 360.0f);
     MainScreenKit::AddImage(*icon, kIcons[0])->SetPreserveAspect(true);
 
-    UiText* name = MainScreenKit::Text(card, "Text_Name", 60.0f, 600.0f, kCardWidth - 120.0f, 110.0f, 76.0f,
+    UiText* name = MainScreenKit::Text(card, "Text_Name", 60.0f, 600.0f, kSkillPanelWidth - 120.0f, 110.0f, 76.0f,
                                        MainScreenKit::kInk);
     name->SetBold(true);
-    MainScreenKit::Text(card, "Text_Des", 100.0f, 720.0f, kCardWidth - 200.0f, 200.0f, 52.0f, MainScreenKit::kSoftInk);
+    MainScreenKit::Text(card, "Text_Des", 100.0f, 720.0f, kSkillPanelWidth - 200.0f, 200.0f, 52.0f, MainScreenKit::kSoftInk);
 
     UiNode* infoBg = card.CreateChild("InfoBg");
-    infoBg->SetTopLeftRect(150.0f, 950.0f, kCardWidth - 300.0f, 130.0f);
+    infoBg->SetTopLeftRect(150.0f, 950.0f, kSkillPanelWidth - 300.0f, 130.0f);
     MainScreenKit::AddImage(*infoBg, "bg_tab_orange", {1.0f, 1.0f, 1.0f, 0.9f})->SetRaycastTarget(false);
     // Centred on the card; the coin gift moves both texts left so the amount fits beside.
-    UiText* info = MainScreenKit::Text(card, "TextInfo", kCardWidth * 0.5f - 250.0f, 950.0f, 500.0f, 130.0f, 64.0f,
+    UiText* info = MainScreenKit::Text(card, "TextInfo", kSkillPanelWidth * 0.5f - 250.0f, 950.0f, 500.0f, 130.0f, 64.0f,
                                        MainScreenKit::kWhite);
     info->SetBold(true);
-    UiText* coins = MainScreenKit::Text(card, "TextCoinNum", kCardWidth * 0.5f + 134.0f, 950.0f, 480.0f, 130.0f, 64.0f,
+    UiText* coins = MainScreenKit::Text(card, "TextCoinNum", kSkillPanelWidth * 0.5f + 134.0f, 950.0f, 480.0f, 130.0f, 64.0f,
                                         MainScreenKit::kWhite);
     coins->SetBold(true);
     coins->SetAlignment(UiText::Alignment::MiddleLeft);
     coins->SetWrap(false);
 
-    MainScreenKit::Button(card, "BtnOk", "btn_lvse", kCardWidth * 0.5f - 300.0f, 1180.0f, 600.0f, 190.0f, "1072", 70.0f);
-    UiNode* video = MainScreenKit::Button(card, "BtnOkAD", "btn_chengse_chang", kCardWidth * 0.5f - 380.0f, 1180.0f,
+    MainScreenKit::Button(card, "BtnOk", "btn_lvse", kSkillPanelWidth * 0.5f - 300.0f, 1180.0f, 600.0f, 190.0f, "1072", 70.0f);
+    UiNode* video = MainScreenKit::Button(card, "BtnOkAD", "btn_chengse_chang", kSkillPanelWidth * 0.5f - 380.0f, 1180.0f,
                                           760.0f, 190.0f, "1073", 64.0f);
     // The video mark sits at the button's left; the label keeps clear of it.
     UiNode* mark = video->CreateChild("IconVideo");

@@ -16,7 +16,6 @@
 #include <string>
 
 namespace {
-using K = MainScreenKit;
 
 constexpr float kBarTop = 30.0f;  // the bar stays above y = 400 even 150 lower
 constexpr float kBarHeight = 150.0f;
@@ -28,12 +27,12 @@ UiNode* CounterBar(UiNode& offset, const std::string& name, const std::string& i
                    float x, float width) {
     UiNode* bar = offset.CreateChild(name);
     bar->SetTopLeftRect(x, kBarTop, width, kBarHeight);
-    K::AddImage(*bar, "bg_diban_heise", {1.0f, 1.0f, 1.0f, 0.75f});
+    MainScreenKit::AddImage(*bar, "bg_diban_heise", {1.0f, 1.0f, 1.0f, 0.75f});
     UiNode* iconNode = bar->CreateChild("Icon");
     iconNode->SetTopLeftRect(-20.0f, -10.0f, kBarHeight + 20.0f, kBarHeight + 20.0f);
-    K::AddImage(*iconNode, icon);
-    UiText* text = K::Text(*bar, textName, kBarHeight + 10.0f, 0.0f, width - kBarHeight - 30.0f, kBarHeight, 72.0f,
-                           K::kWhite);
+    MainScreenKit::AddImage(*iconNode, icon);
+    UiText* text = MainScreenKit::Text(*bar, textName, kBarHeight + 10.0f, 0.0f, width - kBarHeight - 30.0f, kBarHeight, 72.0f,
+                           MainScreenKit::kWhite);
     text->SetWrap(false);
     text->SetBold(true);
     return bar;
@@ -49,7 +48,7 @@ UiNode* Effect(UiNode& offset, const std::string& name, const std::string& sprit
     fade->SetIgnoreTimeScale(true);
     UiNode* burst = fx->CreateChild("Burst");
     burst->StretchToParent();
-    K::AddImage(*burst, sprite)->SetRaycastTarget(false);
+    MainScreenKit::AddImage(*burst, sprite)->SetRaycastTarget(false);
     UiAnimator* pop = burst->AddComponent<UiAnimator>();
     pop->SetClip(UiAnimator::Clip::PopIn);
     pop->SetDuration(0.4f);
@@ -66,15 +65,15 @@ void UITopSubPanel::BuildAsset(UiNode& root) {
     topBg->Layout().pivot = {0.5f, 0.0f};
     topBg->Layout().sizeDelta = {0.0f, kNotchOffset + kBarTop};
     topBg->SetDrawsBeyondCanvas(true);
-    K::AddImage(*topBg, "bg_diban_heise")->SetRaycastTarget(false);
+    MainScreenKit::AddImage(*topBg, "bg_diban_heise")->SetRaycastTarget(false);
 
     UiNode* offset = root.CreateChild("Offset");
     offset->StretchToParent();
     CounterBar(*offset, "CoinBar", "icon_coin", "TotalCoin", 60.0f, 620.0f);
     UiNode* gemBar = CounterBar(*offset, "GemBar", "icon_diamond", "TotalGem", 800.0f, 560.0f);
-    UiNode* shop = K::Button(*gemBar, "BtnShop", "btn_add_lvse", 560.0f - kBarHeight + 20.0f, 10.0f, kBarHeight - 20.0f,
+    UiNode* shop = MainScreenKit::Button(*gemBar, "BtnShop", "btn_add_lvse", 560.0f - kBarHeight + 20.0f, 10.0f, kBarHeight - 20.0f,
                              kBarHeight - 20.0f);
-    K::Text(*shop, "Text", 0.0f, 0.0f, kBarHeight - 20.0f, kBarHeight - 20.0f, 90.0f, K::kWhite)->SetText("+");
+    MainScreenKit::Text(*shop, "Text", 0.0f, 0.0f, kBarHeight - 20.0f, kBarHeight - 20.0f, 90.0f, MainScreenKit::kWhite)->SetText("+");
     // The count ends left of the shop button, so large counts never run under the "+".
     if (UiNode* gem = gemBar->Find("TotalGem")) {
         gem->SetTopLeftRect(kBarHeight + 10.0f, 0.0f, 560.0f - 2.0f * kBarHeight - 20.0f, kBarHeight);
@@ -83,7 +82,7 @@ void UITopSubPanel::BuildAsset(UiNode& root) {
 
     Effect(*offset, "Fx_money2_1", "fx_coin", 30.0f);
     UiNode* gemFx = Effect(*offset, "Fx_diamond_1", "fx_diamond", 770.0f);
-    UiText* addGem = K::Text(*gemFx, "AddGem", 0.0f, kBarHeight + 40.0f, kBarHeight + 160.0f, 90.0f, 64.0f,
+    UiText* addGem = MainScreenKit::Text(*gemFx, "AddGem", 0.0f, kBarHeight + 40.0f, kBarHeight + 160.0f, 90.0f, 64.0f,
                              {0.55f, 0.95f, 1.0f, 1.0f});
     addGem->SetBold(true);
     addGem->SetAlignment(UiText::Alignment::MiddleLeft);

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr float kCardWidth = 1300.0f;
-constexpr float kCardHeight = 1420.0f;
+constexpr float kWelfarePanelWidth = 1300.0f;
+constexpr float kWelfarePanelHeight = 1420.0f;
 constexpr float kSlotWidth = 1000.0f;
 constexpr float kSlotHeight = 470.0f;
 constexpr float kWindowWidth = 260.0f;
@@ -55,16 +55,16 @@ void BuildReel(UiNode& slot, int index, const std::string& maskName, const std::
 }  // namespace
 
 void UIWelfarePanel::BuildAsset(UiNode& root) {
-    UiNode& card = MainScreenKit::Dialog(root, kCardWidth, kCardHeight, "1016");
+    UiNode& card = MainScreenKit::Dialog(root, kWelfarePanelWidth, kWelfarePanelHeight, "1016");
 
-    UiText* heading = MainScreenKit::LocalText(card, "TextHeading", "1092", 60.0f, 140.0f, kCardWidth - 120.0f, 120.0f,
+    UiText* heading = MainScreenKit::LocalText(card, "TextHeading", "1092", 60.0f, 140.0f, kWelfarePanelWidth - 120.0f, 120.0f,
                                                80.0f, MainScreenKit::kInk);
     heading->SetBold(true);
-    MainScreenKit::LocalText(card, "TextDes", "1093", 100.0f, 270.0f, kCardWidth - 200.0f, 150.0f, 52.0f,
+    MainScreenKit::LocalText(card, "TextDes", "1093", 100.0f, 270.0f, kWelfarePanelWidth - 200.0f, 150.0f, 52.0f,
                              MainScreenKit::kSoftInk);
 
     UiNode* slot = card.CreateChild("Slot");
-    slot->SetTopLeftRect((kCardWidth - kSlotWidth) * 0.5f, 470.0f, kSlotWidth, kSlotHeight);
+    slot->SetTopLeftRect((kWelfarePanelWidth - kSlotWidth) * 0.5f, 470.0f, kSlotWidth, kSlotHeight);
     MainScreenKit::AddImage(*slot, "bg_tab_orange")->SetRaycastTarget(false);
     BuildReel(*slot, 0, "Mask1", "Line");
     BuildReel(*slot, 1, "Mask2", "Line2");
@@ -73,7 +73,7 @@ void UIWelfarePanel::BuildAsset(UiNode& root) {
     gem->SetTopLeftRect(kSlotWidth * 0.5f - 70.0f, -80.0f, 140.0f, 140.0f);
     MainScreenKit::AddImage(*gem, "icon_diamond")->SetRaycastTarget(false);
 
-    UiNode* video = MainScreenKit::Button(card, "BtnAd", kSpriteBtnAd, kCardWidth * 0.5f - 380.0f, 1080.0f,
+    UiNode* video = MainScreenKit::Button(card, "BtnAd", kSpriteBtnAd, kWelfarePanelWidth * 0.5f - 380.0f, 1080.0f,
                                           760.0f, 190.0f, "1073", 64.0f);
     // The video mark sits at the button's left; the label keeps clear of it.
     UiNode* mark = video->CreateChild("IconVideo");

@@ -15,8 +15,6 @@ constexpr const char* kMuteKey = "isSound2DMute";
 constexpr const char* kMuteEffectKey = "isSound2DMuteSoundEffect";
 constexpr const char* kMuteBackgroundKey = "isSound2DMuteBackground";
 
-float Level(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
-
 }  // namespace
 
 KymSound2D::KymSound2D() {
@@ -25,8 +23,8 @@ KymSound2D::KymSound2D() {
     auto& store = KeyValueStore::Shared();
     m_muteSoundEffect = store.GetInt(kMuteEffectKey, 0) == 1;
     m_muteBackground = store.GetInt(kMuteBackgroundKey, 0) == 1;
-    m_musicVolume = Level(Voice::GetMusicVolume());
-    m_effectVolume = Level(Voice::GetVoiceVolume());
+    m_musicVolume = Voice::ClampVolume(Voice::GetMusicVolume());
+    m_effectVolume = Voice::ClampVolume(Voice::GetVoiceVolume());
     m_bgAudioSource = AudioSystem::Instance().CreateSource();
     m_bgAudioSource->loop = true;
     m_bgAudioSource->SetMute(m_muteBackground);
@@ -62,12 +60,12 @@ void KymSound2D::PlayBackgroundMusic(std::shared_ptr<AudioClip> clip, float volu
 }
 
 void KymSound2D::SetMusicVolume(float volume) {
-    m_musicVolume = Level(volume);
+    m_musicVolume = Voice::ClampVolume(volume);
     m_bgAudioSource->volume = BackgroundVolume();
     m_bgAudioSource->SetMute(m_bgAudioSource->Mute());  // hands the new level to a playing voice
 }
 
-void KymSound2D::SetEffectVolume(float volume) { m_effectVolume = Level(volume); }
+void KymSound2D::SetEffectVolume(float volume) { m_effectVolume = Voice::ClampVolume(volume); }
 
 float KymSound2D::BackgroundVolume() const { return m_bgVolume * m_musicVolume; }
 

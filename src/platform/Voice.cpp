@@ -19,23 +19,19 @@ void Voice::SetMusic(bool on, bool applyNow) {
     else PauseBackMusic();
 }
 
-namespace {
+float Voice::ClampVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
 
-float Level(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
-
-}  // namespace
-
-float Voice::GetVoiceVolume() { return Level(GameSetting::GetConfig_Float(voiceVolume, 1.0f)); }
-float Voice::GetMusicVolume() { return Level(GameSetting::GetConfig_Float(musicVolume, 1.0f)); }
+float Voice::GetVoiceVolume() { return ClampVolume(GameSetting::GetConfig_Float(voiceVolume, 1.0f)); }
+float Voice::GetMusicVolume() { return ClampVolume(GameSetting::GetConfig_Float(musicVolume, 1.0f)); }
 
 void Voice::SetVoiceVolume(float volume) {
-    GameSetting::SetConfig(voiceVolume, Level(volume));
-    if (KymSound2D* player = KymSound2D::Instance()) player->SetEffectVolume(Level(volume));
+    GameSetting::SetConfig(voiceVolume, ClampVolume(volume));
+    if (KymSound2D* player = KymSound2D::Instance()) player->SetEffectVolume(ClampVolume(volume));
 }
 
 void Voice::SetMusicVolume(float volume) {
-    GameSetting::SetConfig(musicVolume, Level(volume));
-    if (KymSound2D* player = KymSound2D::Instance()) player->SetMusicVolume(Level(volume));
+    GameSetting::SetConfig(musicVolume, ClampVolume(volume));
+    if (KymSound2D* player = KymSound2D::Instance()) player->SetMusicVolume(ClampVolume(volume));
 }
 
 void Voice::PlayBgMusic() {

@@ -23,6 +23,8 @@ public:
     static float GetMusicVolume();
     static void SetVoiceVolume(float volume);
     static void SetMusicVolume(float volume);
+    // A volume kept within 0 … 1; anything unreadable is full volume.
+    static float ClampVolume(float volume);
     static void PlayBgMusic();
     static void PlayNewBgMusic(const std::string& key);
     static void PauseBackMusic();

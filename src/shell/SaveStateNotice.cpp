@@ -11,7 +11,7 @@
 namespace {
 
 const std::string& InLanguage(const std::string& chinese, const std::string& english) {
-    return Localization::GetCurrentLangageType() == LanguageType::Chinese ? chinese : english;
+    return Localization::IsChinese() ? chinese : english;
 }
 
 }  // namespace

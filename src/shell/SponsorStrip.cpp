@@ -14,7 +14,6 @@ constexpr Rgba kEdge{72, 56, 70, 255};
 constexpr Rgba kTagFill{255, 196, 90, 255};
 constexpr Rgba kInk{72, 56, 70, 255};
 
-bool Chinese() { return Localization::GetCurrentLangageType() == LanguageType::Chinese; }
 
 std::array<PointF, 4> Corners(const DesktopPlugin::StripRect& r) {
     return {{{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}}};
@@ -38,11 +37,11 @@ void SponsorStrip::Paint(const DesktopPlugin& plugin, WorldCanvas& canvas, float
     // The small "Ad" tag every banner carries.
     const DesktopPlugin::StripRect tag{strip.x + pad, midY - text * 0.75f, text * 2.2f, text * 1.5f};
     canvas.Polygon(Corners(tag), kTagFill);
-    canvas.Text(Chinese() ? "广告" : "Ad", {tag.x + tag.width * 0.5f, midY}, text * 0.8f, kInk, HAlign::Centre, false);
-    canvas.Text(Chinese() ? "泡泡尾巴宠物香波" : "Sudsy Tails pet shampoo",
+    canvas.Text(Localization::IsChinese() ? "广告" : "Ad", {tag.x + tag.width * 0.5f, midY}, text * 0.8f, kInk, HAlign::Centre, false);
+    canvas.Text(Localization::IsChinese() ? "泡泡尾巴宠物香波" : "Sudsy Tails pet shampoo",
                 {tag.x + tag.width + pad, midY}, text, kInk, HAlign::Left, false);
 
     canvas.SpriteIn("btn_lvse", {button.x, button.y, button.width, button.height});
-    canvas.Text(Chinese() ? "去除广告" : "Remove ads", {button.x + button.width * 0.5f, midY}, text,
+    canvas.Text(Localization::IsChinese() ? "去除广告" : "Remove ads", {button.x + button.width * 0.5f, midY}, text,
                 {255, 255, 255, 255}, HAlign::Centre, true);
 }

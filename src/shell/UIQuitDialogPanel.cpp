@@ -9,7 +9,6 @@
 
 namespace {
 
-bool Chinese() { return Localization::GetCurrentLangageType() == LanguageType::Chinese; }
 
 UiText* AddText(UiNode& node, float size, UiColor colour) {
     UiText* text = MainScreenKit::AddText(node, size, colour);
@@ -59,7 +58,7 @@ void UIQuitDialogPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     auto record = DataOrDefault<UIQuitDialogPanelData>(data);
     // A second request while the dialog shows keeps the first question's answer path.
     if (record->confirm) m_confirm = record->confirm;
-    const bool chinese = Chinese();
+    const bool chinese = Localization::IsChinese();
     if (auto* text = FindComponent<UiText>("Card/TextMessage")) {
         text->SetText(chinese ? "要离开宠物店吗？" : "Leave the shop for now?");
     }

@@ -18,7 +18,6 @@ namespace {
 
 constexpr float kTitleInset = 170.0f;  // the close button covers x 1040 … 1240 of the card
 
-bool Chinese() { return Localization::GetCurrentLangageType() == LanguageType::Chinese; }
 
 }  // namespace
 
@@ -62,7 +61,7 @@ void UISponsorBreakPanel::OnOpen(const std::shared_ptr<UIPanelData>& data) {
     m_finish = record->finish;
     m_left = kSeconds;
     if (auto* title = FindComponent<UiText>("Card/TextTitle")) {
-        title->SetText(Chinese() ? "赞助时间" : "A word from our sponsor");
+        title->SetText(Localization::IsChinese() ? "赞助时间" : "A word from our sponsor");
     }
     if (auto* close = FindComponent<UiButton>("Card/BtnClose")) {
         close->onClick().RemoveAllListeners();
@@ -79,7 +78,7 @@ void UISponsorBreakPanel::ShowCountdown() {
     auto* text = FindComponent<UiText>("Card/TextCountdown");
     if (!text) return;
     const int seconds = static_cast<int>(std::ceil(std::max(0.0f, m_left)));
-    text->SetText(Chinese() ? "再等 " + std::to_string(seconds) + " 秒即可领取奖励\n提前关闭将没有奖励"
+    text->SetText(Localization::IsChinese() ? "再等 " + std::to_string(seconds) + " 秒即可领取奖励\n提前关闭将没有奖励"
                             : "Your reward arrives in " + std::to_string(seconds) +
                                   " s\nClosing now gives no reward");
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kPanel = "UIHudPanel";
+const std::string kHudPanelPath = "UIHudPanel";
 
 // The HUD panel open over a scene whose camera sits at the origin looking down +z, so a
 // node at (x, y, 10) is seen at the canvas point (768 + x·s, 1363 − y·s).
@@ -31,7 +31,7 @@ protected:
         panels().Scaler().SetWindowSize(1536.0f, 2726.0f);
         scene = std::make_unique<SceneManager>();
         scene->CreateNode("Camera")->AddComponent<Camera>();
-        hud = panels().Open<UIHudPanel>(kPanel, UILevel::AnimationUnderPage);
+        hud = panels().Open<UIHudPanel>(kHudPanelPath, UILevel::AnimationUnderPage);
         ASSERT_NE(hud, nullptr);
         EventMgr::Register<>(EventUtil::onRandomEventHpZere, this, [this] { ++hpZero; });
     }
@@ -53,7 +53,7 @@ protected:
         scene->CreateNode("HudPos", target)->SetLocalPosition({0.0f, 1.0f, 0.0f});
         return target;
     }
-    static UiNode* Container(const std::string& name) { return Node(kPanel + "/" + name); }
+    static UiNode* Container(const std::string& name) { return Node(kHudPanelPath + "/" + name); }
     static int ActiveCount(const std::string& container) {
         const auto& children = Container(container)->Children();
         return static_cast<int>(std::count_if(children.begin(), children.end(), [](const auto& c) { return c->ActiveSelf(); }));
@@ -81,19 +81,19 @@ TEST_F(HudPanel, AProgressRingFillsOverItsTimeFollowsItsNodeAndEnds) {
     UiNode* ring = Container("ParentSchedule")->GetChild(0);
     EXPECT_TRUE(ring->ActiveInHierarchy());
     EXPECT_FLOAT_EQ(ring->Layout().localScale.x, 0.8f);
-    EXPECT_FLOAT_EQ(FillOf(kPanel + "/ParentSchedule/Hud_schedule/value"), 0.0f);
+    EXPECT_FLOAT_EQ(FillOf(kHudPanelPath + "/ParentSchedule/Hud_schedule/value"), 0.0f);
     EXPECT_NEAR(Pivot(ring).x, 768.0f, 0.5f);
     EXPECT_NEAR(Pivot(ring).y, 1363.0f, 0.5f);
     EXPECT_EQ(hud->ScheduleHuds().size(), 1u);
 
     Play(2.0f);
-    EXPECT_NEAR(FillOf(kPanel + "/ParentSchedule/Hud_schedule/value"), 0.5f, 0.01f);
+    EXPECT_NEAR(FillOf(kHudPanelPath + "/ParentSchedule/Hud_schedule/value"), 0.5f, 0.01f);
     // It follows the machine: 1 world unit up is 2726 / 10 canvas pixels up.
     machine->SetLocalPosition({0.0f, 1.0f, 10.0f});
     // With the game standing still nothing moves on.
     Time::timeScale = 0.0f;
     for (int i = 0; i < 30; ++i) ScaledFrame(0.1f);
-    EXPECT_NEAR(FillOf(kPanel + "/ParentSchedule/Hud_schedule/value"), 0.5f, 0.01f);
+    EXPECT_NEAR(FillOf(kHudPanelPath + "/ParentSchedule/Hud_schedule/value"), 0.5f, 0.01f);
     EXPECT_TRUE(ring->ActiveSelf());
     EXPECT_NEAR(Pivot(ring).y, 1363.0f - 272.6f, 0.5f);
     Time::timeScale = 1.0f;
@@ -170,7 +170,7 @@ TEST_F(HudPanel, AStillRingIsPlacedAgainWhenAnythingItStandsOnChanges) {
     ring->Layout().anchoredPosition.y -= 25.0f;
     expectOverMachine("moved again");
     // The fill went on meanwhile: eight frames of 0.02 s.
-    EXPECT_NEAR(FillOf(kPanel + "/ParentSchedule/Hud_schedule/value"), 0.16f / 100.0f, 1e-5f);
+    EXPECT_NEAR(FillOf(kHudPanelPath + "/ParentSchedule/Hud_schedule/value"), 0.16f / 100.0f, 1e-5f);
 }
 
 // A floating number is placed to the bit as if it were placed anew every frame, while it
@@ -181,7 +181,7 @@ TEST_F(HudPanel, ANumberIsPlacedExactlyAsAPlacementEveryFrameWould) {
     UiNode* number = Container("ParentNumber")->GetChild(0);
     number->Layout().anchoredPosition = {1.0e7f, -3.1f};  // far off: placing needs two frames to settle
     UiNode* twin = Container("ParentNumber")->AddChild(number->Clone());
-    UiNode* panel = Node(kPanel);
+    UiNode* panel = Node(kHudPanelPath);
     // Each change is followed by quiet frames, in which a placement settles and is then kept.
     const std::function<void()> changes[] = {
         [&] { counter->SetLocalPosition({-0.4f, 2.2f, 10.0f}); },
@@ -235,7 +235,7 @@ TEST_F(HudPanel, WidgetListsStayBoundedOverALongSession) {
 TEST_F(HudPanel, FiveHitsEmptyABarHideItAndItsTargetAndReportOnce) {
     ::Node* thief = Target("Thief");
     EventMgr::Notify(EventUtil::onShowHudHP, thief, 5);
-    const std::string bar = kPanel + "/ParentHP/Hud_hp";
+    const std::string bar = kHudPanelPath + "/ParentHP/Hud_hp";
     EXPECT_EQ(TextOf(bar + "/TextNum"), "5/5");
     EXPECT_FLOAT_EQ(FillOf(bar + "/Slider"), 1.0f);
     // Placed over "HudPos", one unit above the target.
@@ -262,7 +262,7 @@ TEST_F(HudPanel, ABarHitAgainAtZeroReportsAgain) {
     EXPECT_TRUE(bar->LostHp(1));
     EXPECT_TRUE(bar->LostHp(1));
     EXPECT_EQ(hpZero, 2);
-    EXPECT_EQ(TextOf(kPanel + "/ParentHP/Hud_hp/TextNum"), "0/1");
+    EXPECT_EQ(TextOf(kHudPanelPath + "/ParentHP/Hud_hp/TextNum"), "0/1");
 }
 
 TEST_F(HudPanel, BarsFollowingTheSameNameBothLoseAPointPerHitOnEither) {
@@ -318,7 +318,7 @@ TEST_F(HudPanel, ClosingRemovesItsFiveListeners) {
     const int events[] = {EventUtil::onShowHudSchedule, EventUtil::onShowHudNumber, EventUtil::onClearMachineHud_HP,
                           EventUtil::onShowHudHP, EventUtil::onHitHudHpOwner};
     for (int e : events) EXPECT_EQ(EventMgr::HandlerCount(e), 1u) << e;
-    panels().Close(kPanel);
+    panels().Close(kHudPanelPath);
     for (int e : events) EXPECT_EQ(EventMgr::HandlerCount(e), 0u) << e;
     EventMgr::Notify(EventUtil::onShowHudSchedule, SceneNode("Machine"), 1.0f);  // reaches nobody
 }
@@ -350,7 +350,7 @@ TEST_F(HudPanel, RingsSteppedByThePanelRunAsARingSteppingItself) {
     const float time = 1.3f;
     EventMgr::Notify(EventUtil::onShowHudSchedule, machine, time);
     UiNode* stepped = Container("ParentSchedule")->GetChild(0);
-    auto copy = Node(kPanel + "/Templates/Hud_schedule")->Clone();
+    auto copy = Node(kHudPanelPath + "/Templates/Hud_schedule")->Clone();
     UiNode* alone = Container("ParentSchedule")->AddChild(std::move(copy));
     alone->SetActive(true);
     alone->Layout().localScale = stepped->Layout().localScale;

@@ -5,7 +5,7 @@
 
 namespace {
 
-const std::string kPanel = "UIOfflineManager/Offset";
+const std::string kOfflineManagerPath = "UIOfflineManager/Offset";
 
 class OfflineManager : public MainScreenTest {
 protected:
@@ -17,10 +17,10 @@ protected:
 TEST_F(OfflineManager, HireThenUpgradeAtTheTablesPrices) {
     user().SetGem(1000);
     OpenPanel();
-    EXPECT_EQ(TextOf(kPanel + "/Cost/TextNeedGem"), "100");
-    EXPECT_EQ(TextOf(kPanel + "/BtnBuy/Text"), "Hire");
-    EXPECT_EQ(TextOf(kPanel + "/TextTime"), "2Hours 0Minutes Offline Revenue");
-    EXPECT_EQ(SpriteOf(kPanel + "/BtnBuy"), "btn_chengse_chang");
+    EXPECT_EQ(TextOf(kOfflineManagerPath + "/Cost/TextNeedGem"), "100");
+    EXPECT_EQ(TextOf(kOfflineManagerPath + "/BtnBuy/Text"), "Hire");
+    EXPECT_EQ(TextOf(kOfflineManagerPath + "/TextTime"), "2Hours 0Minutes Offline Revenue");
+    EXPECT_EQ(SpriteOf(kOfflineManagerPath + "/BtnBuy"), "btn_chengse_chang");
 
     // Each step: diamonds charged equal the price shown before the tap.
     const std::vector<std::tuple<int, int, const char*, const char*>> steps = {
@@ -34,15 +34,15 @@ TEST_F(OfflineManager, HireThenUpgradeAtTheTablesPrices) {
     };
     for (const auto& [price, level, lvText, timeText] : steps) {
         SCOPED_TRACE(level);
-        EXPECT_EQ(TextOf(kPanel + "/Cost/TextNeedGem"), std::to_string(price));
+        EXPECT_EQ(TextOf(kOfflineManagerPath + "/Cost/TextNeedGem"), std::to_string(price));
         const int gems = user().Gem();
-        Click(kPanel + "/BtnBuy");
+        Click(kOfflineManagerPath + "/BtnBuy");
         EXPECT_EQ(user().Gem(), gems - price);
         EXPECT_TRUE(user().IsHireManager());
         EXPECT_FLOAT_EQ(user().HireManagerLv(), static_cast<float>(level));
-        EXPECT_EQ(TextOf(kPanel + "/LvBg/TextLv"), lvText);
-        EXPECT_EQ(TextOf(kPanel + "/TextTime"), timeText);
-        EXPECT_EQ(TextOf(kPanel + "/BtnBuy/Text"), "Upgrade");
+        EXPECT_EQ(TextOf(kOfflineManagerPath + "/LvBg/TextLv"), lvText);
+        EXPECT_EQ(TextOf(kOfflineManagerPath + "/TextTime"), timeText);
+        EXPECT_EQ(TextOf(kOfflineManagerPath + "/BtnBuy/Text"), "Upgrade");
     }
     EXPECT_EQ(EffectsPlayed(), 7);  // "Common:sound_cultivate" for every purchase
 }
@@ -52,10 +52,10 @@ TEST_F(OfflineManager, TopLevelShowsMaxAndBuysNothing) {
     user().SetHireManagerLv(30);
     user().SetGem(1000);
     OpenPanel();
-    EXPECT_EQ(TextOf(kPanel + "/Cost/TextNeedGem"), "MAX");
-    EXPECT_EQ(SpriteOf(kPanel + "/BtnBuy"), "btn_huise");
-    EXPECT_EQ(TextOf(kPanel + "/TextTime"), "10Hours 0Minutes Offline Revenue");
-    Click(kPanel + "/BtnBuy");
+    EXPECT_EQ(TextOf(kOfflineManagerPath + "/Cost/TextNeedGem"), "MAX");
+    EXPECT_EQ(SpriteOf(kOfflineManagerPath + "/BtnBuy"), "btn_huise");
+    EXPECT_EQ(TextOf(kOfflineManagerPath + "/TextTime"), "10Hours 0Minutes Offline Revenue");
+    Click(kOfflineManagerPath + "/BtnBuy");
     EXPECT_EQ(user().Gem(), 1000);
     EXPECT_FLOAT_EQ(user().HireManagerLv(), 30.0f);
 }
@@ -64,8 +64,8 @@ TEST_F(OfflineManager, TooFewDiamondsBuyNothing) {
     user().SetGem(99);
     UIOfflineManager* panel = OpenPanel();
     EXPECT_FALSE(panel->isEnoughToBuy);
-    EXPECT_EQ(SpriteOf(kPanel + "/BtnBuy"), "btn_huise");
-    Click(kPanel + "/BtnBuy");
+    EXPECT_EQ(SpriteOf(kOfflineManagerPath + "/BtnBuy"), "btn_huise");
+    Click(kOfflineManagerPath + "/BtnBuy");
     EXPECT_EQ(user().Gem(), 99);
     EXPECT_FALSE(user().IsHireManager());
     EXPECT_FLOAT_EQ(user().HireManagerLv(), -1.0f);
@@ -73,7 +73,7 @@ TEST_F(OfflineManager, TooFewDiamondsBuyNothing) {
     user().SetGem(100);
     OpenPanel();
     user().SetGem(10);
-    Click(kPanel + "/BtnBuy");
+    Click(kOfflineManagerPath + "/BtnBuy");
     EXPECT_EQ(user().Gem(), 10);
     EXPECT_FALSE(user().IsHireManager());
 }

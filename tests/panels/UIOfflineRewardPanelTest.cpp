@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string kPanel = "UIOfflineRewardPanel";
+const std::string kOfflineRewardPanelPath = "UIOfflineRewardPanel";
 
 class OfflineReward : public MainScreenTest {
 protected:
@@ -21,7 +21,7 @@ protected:
         GameClock::MoveBy(seconds);
     }
     static UIOfflineRewardPanel* OpenPanel() {
-        return panels().Open<UIOfflineRewardPanel>(kPanel, UILevel::Common);
+        return panels().Open<UIOfflineRewardPanel>(kOfflineRewardPanelPath, UILevel::Common);
     }
     static std::string Coins() { return user().TotalCoin().GetValue(); }
 };
@@ -31,19 +31,19 @@ TEST_F(OfflineReward, TenHoursAwayPayTwoHoursAndSayHowLongAndHowMuch) {
     UIOfflineRewardPanel* panel = OpenPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Seconds(), 7200);
-    EXPECT_EQ(TextOf(kPanel + "/Offset/TextOffLineTime"), "Away for 2Hours 0Minutes 0Seconds");
-    EXPECT_EQ(TextOf(kPanel + "/Offset/TextMaxTime"), "At most 2Hours 0Minutes");
+    EXPECT_EQ(TextOf(kOfflineRewardPanelPath + "/Offset/TextOffLineTime"), "Away for 2Hours 0Minutes 0Seconds");
+    EXPECT_EQ(TextOf(kOfflineRewardPanelPath + "/Offset/TextMaxTime"), "At most 2Hours 0Minutes");
     EXPECT_EQ(panel->GotCoin().GetValue(), OfflineEarnings::Reward(7200).GetValue());
-    EXPECT_EQ(TextOf(kPanel + "/Offset/TextGetCoin"), UnitConversion::StringDisplay(panel->GotCoin()));
-    EXPECT_EQ(TextOf(kPanel + "/Offset/BtnGet/TextPrice"), "20");  // the price shown is the price charged
-    EXPECT_TRUE(Visible(kPanel + "/Offset/BtnGetManager"));
+    EXPECT_EQ(TextOf(kOfflineRewardPanelPath + "/Offset/TextGetCoin"), UnitConversion::StringDisplay(panel->GotCoin()));
+    EXPECT_EQ(TextOf(kOfflineRewardPanelPath + "/Offset/BtnGet/TextPrice"), "20");  // the price shown is the price charged
+    EXPECT_TRUE(Visible(kOfflineRewardPanelPath + "/Offset/BtnGetManager"));
 
     // The texts with numbers follow a language switch like the table texts do.
     Localization::SwitchLanguage(Localization::kChineseCode);
     Play(0.1f);
-    EXPECT_EQ(TextOf(kPanel + "/Offset/TextOffLineTime"), "离开了2小时0分0秒");
-    EXPECT_EQ(TextOf(kPanel + "/Offset/TextMaxTime"), "最多2小时0分钟");
-    EXPECT_EQ(TextOf(kPanel + "/Offset/BtnGet/Text"), "双倍领取");
+    EXPECT_EQ(TextOf(kOfflineRewardPanelPath + "/Offset/TextOffLineTime"), "离开了2小时0分0秒");
+    EXPECT_EQ(TextOf(kOfflineRewardPanelPath + "/Offset/TextMaxTime"), "最多2小时0分钟");
+    EXPECT_EQ(TextOf(kOfflineRewardPanelPath + "/Offset/BtnGet/Text"), "双倍领取");
 }
 
 TEST_F(OfflineReward, CollectingOnceTwiceOrThreeTimesTheReward) {
@@ -63,11 +63,11 @@ TEST_F(OfflineReward, CollectingOnceTwiceOrThreeTimesTheReward) {
         ASSERT_NE(panel, nullptr);
         const BigDecimal got = panel->GotCoin();
         ASSERT_NE(got.GetValue(), "0");
-        Click(kPanel + "/Offset/" + c.button);
+        Click(kOfflineRewardPanelPath + "/Offset/" + c.button);
         DeliverAds();
         EXPECT_EQ(Coins(), (BigDecimal("1000") + got * BigDecimal(std::to_string(c.multiple))).GetValue());
         EXPECT_EQ(user().Gem(), c.gemsAfter);
-        EXPECT_FALSE(panels().IsOpen(kPanel));
+        EXPECT_FALSE(panels().IsOpen(kOfflineRewardPanelPath));
         panels().Update();
         UIOfflineRewardPanel::ResetForTests();
     }
@@ -77,19 +77,19 @@ TEST_F(OfflineReward, TooFewDiamondsOrASkippedVideoLeaveThePanelOpen) {
     ComeBackAfter(3600);
     user().SetGem(19);
     UIOfflineRewardPanel* panel = OpenPanel();
-    EXPECT_EQ(SpriteOf(kPanel + "/Offset/BtnGet"), "btn_huise");
+    EXPECT_EQ(SpriteOf(kOfflineRewardPanelPath + "/Offset/BtnGet"), "btn_huise");
     const std::string coins = Coins();
-    Click(kPanel + "/Offset/BtnGet");
+    Click(kOfflineRewardPanelPath + "/Offset/BtnGet");
     plugin->SetWatchToEnd(false);
-    Click(kPanel + "/Offset/BtnGetAD");
+    Click(kOfflineRewardPanelPath + "/Offset/BtnGetAD");
     DeliverAds();
-    EXPECT_TRUE(panels().IsOpen(kPanel));
+    EXPECT_TRUE(panels().IsOpen(kOfflineRewardPanelPath));
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(user().Gem(), 19);
     EXPECT_FALSE(panel->Collected());
     user().SetGem(20);
     OpenPanel();
-    EXPECT_EQ(SpriteOf(kPanel + "/Offset/BtnGet"), "btn_lvse");
+    EXPECT_EQ(SpriteOf(kOfflineRewardPanelPath + "/Offset/BtnGet"), "btn_lvse");
 }
 
 TEST_F(OfflineReward, ManagerLengthensTheLimitAndHidesTheHireButton) {
@@ -98,8 +98,8 @@ TEST_F(OfflineReward, ManagerLengthensTheLimitAndHidesTheHireButton) {
     ComeBackAfter(36000 + 3600);
     UIOfflineRewardPanel* panel = OpenPanel();
     EXPECT_EQ(panel->Seconds(), 36000);
-    EXPECT_EQ(TextOf(kPanel + "/Offset/TextMaxTime"), "At most 10Hours 0Minutes");
-    EXPECT_FALSE(Visible(kPanel + "/Offset/BtnGetManager"));
+    EXPECT_EQ(TextOf(kOfflineRewardPanelPath + "/Offset/TextMaxTime"), "At most 10Hours 0Minutes");
+    EXPECT_FALSE(Visible(kOfflineRewardPanelPath + "/Offset/BtnGetManager"));
 }
 
 TEST_F(OfflineReward, HireButtonCollectsThenOpensTheManager) {
@@ -107,21 +107,21 @@ TEST_F(OfflineReward, HireButtonCollectsThenOpensTheManager) {
     UIOfflineRewardPanel* panel = OpenPanel();
     const BigDecimal got = panel->GotCoin();
     const BigDecimal before = user().TotalCoin();
-    Click(kPanel + "/Offset/BtnGetManager");
+    Click(kOfflineRewardPanelPath + "/Offset/BtnGetManager");
     EXPECT_EQ(Coins(), (before + got).GetValue());
-    EXPECT_FALSE(panels().IsOpen(kPanel));
+    EXPECT_FALSE(panels().IsOpen(kOfflineRewardPanelPath));
     EXPECT_TRUE(panels().IsOpen(UIOfflineManager::kName));
 }
 
 TEST_F(OfflineReward, NeverSavedRecordClosesAtOnce) {
     EXPECT_EQ(OpenPanel(), nullptr);
-    EXPECT_FALSE(panels().IsOpen(kPanel));
+    EXPECT_FALSE(panels().IsOpen(kOfflineRewardPanelPath));
 }
 
 TEST_F(OfflineReward, OpeningAgainInTheSameRunDoesNotPayTheAbsenceTwice) {
     ComeBackAfter(36000);
     OpenPanel();
-    Click(kPanel + "/Offset/BtnClose2");
+    Click(kOfflineRewardPanelPath + "/Offset/BtnClose2");
     ASSERT_TRUE(user().SaveUserData());  // the autosave after collecting
     GameClock::MoveBy(60);
     UIOfflineRewardPanel* again = OpenPanel();

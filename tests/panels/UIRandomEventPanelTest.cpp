@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kPanel = "UIRandomEventPanel";
+const std::string kRandomEventPanelPath = "UIRandomEventPanel";
 
 // The offer of the shipped event (key "1": the thief, 30 s, 8 to 14 diamonds), with the
 // events the panel raises counted.
@@ -36,7 +36,7 @@ protected:
     }
 
     UIRandomEventPanel* Offer(const std::string& key = "1") {
-        return panels().Open<UIRandomEventPanel>(kPanel, UILevel::Common, std::make_shared<UIRandomEventPanelData>(key));
+        return panels().Open<UIRandomEventPanel>(kRandomEventPanelPath, UILevel::Common, std::make_shared<UIRandomEventPanelData>(key));
     }
     static void Frame(float dt) {
         Time::deltaTime = dt;
@@ -64,28 +64,28 @@ protected:
 
 TEST_F(RandomEventPanel, TheOfferStaysUntilAcceptedThenCountsDownWhileTouchesReachTheShop) {
     ASSERT_NE(Offer(), nullptr);
-    EXPECT_EQ(TextOf(kPanel + "/Content/Offset/LocalTextInfo"), "Find and tap the thief to drive him away!");
-    EXPECT_EQ(TextOf(kPanel + "/Content/Offset/TitleBg/TextTitle"), "Random Event");
-    EXPECT_FALSE(Visible(kPanel + "/CountDown"));
+    EXPECT_EQ(TextOf(kRandomEventPanelPath + "/Content/Offset/LocalTextInfo"), "Find and tap the thief to drive him away!");
+    EXPECT_EQ(TextOf(kRandomEventPanelPath + "/Content/Offset/TitleBg/TextTitle"), "Random Event");
+    EXPECT_FALSE(Visible(kRandomEventPanelPath + "/CountDown"));
     // The offer has no way out but acceptance, and no clock runs yet.
     Play(120.0f);
-    EXPECT_TRUE(panels().IsOpen(kPanel));
+    EXPECT_TRUE(panels().IsOpen(kRandomEventPanelPath));
     EXPECT_TRUE(begun.empty());
     // The offer's mask keeps the shop's touches.
-    EXPECT_EQ(panels().Input().Raycast({200.0f, 2400.0f}), Node(kPanel + "/Content/Mask"));
+    EXPECT_EQ(panels().Input().Raycast({200.0f, 2400.0f}), Node(kRandomEventPanelPath + "/Content/Mask"));
 
-    Click(kPanel + "/Content/Offset/BtnOk");
+    Click(kRandomEventPanelPath + "/Content/Offset/BtnOk");
     EXPECT_EQ(begun, (std::vector<std::string>{"1"}));
-    EXPECT_FALSE(Visible(kPanel + "/Content"));
-    EXPECT_TRUE(Visible(kPanel + "/CountDown/TextCountDown"));
-    EXPECT_EQ(TextOf(kPanel + "/CountDown/TextCountDown"), "30");
+    EXPECT_FALSE(Visible(kRandomEventPanelPath + "/Content"));
+    EXPECT_TRUE(Visible(kRandomEventPanelPath + "/CountDown/TextCountDown"));
+    EXPECT_EQ(TextOf(kRandomEventPanelPath + "/CountDown/TextCountDown"), "30");
     // Once accepted nothing of the panel takes a touch: the targets are in the shop below.
     EXPECT_EQ(panels().Input().Raycast({768.0f, 445.0f}), nullptr);
     EXPECT_EQ(panels().Input().Raycast({200.0f, 2400.0f}), nullptr);
     Frame(0.5f);
-    EXPECT_EQ(TextOf(kPanel + "/CountDown/TextCountDown"), "30");  // the ceiling of 29.5
+    EXPECT_EQ(TextOf(kRandomEventPanelPath + "/CountDown/TextCountDown"), "30");  // the ceiling of 29.5
     Frame(0.6f);
-    EXPECT_EQ(TextOf(kPanel + "/CountDown/TextCountDown"), "29");
+    EXPECT_EQ(TextOf(kRandomEventPanelPath + "/CountDown/TextCountDown"), "29");
 }
 
 TEST_F(RandomEventPanel, ClearingTheTargetsInTimePaysEightToFourteenDiamondsAndCloses) {
@@ -95,7 +95,7 @@ TEST_F(RandomEventPanel, ClearingTheTargetsInTimePaysEightToFourteenDiamondsAndC
         const int gems = user().Gem();
         UIRandomEventPanel* panel = Offer();
         ASSERT_NE(panel, nullptr);
-        Click(kPanel + "/Content/Offset/BtnOk");
+        Click(kRandomEventPanelPath + "/Content/Offset/BtnOk");
         Frame(1.0f);
         EventMgr::Notify(EventUtil::onRandomEventFinish);
         EXPECT_EQ(user().Gem(), gems) << "paid on the next frame";
@@ -106,9 +106,9 @@ TEST_F(RandomEventPanel, ClearingTheTargetsInTimePaysEightToFourteenDiamondsAndC
         EXPECT_EQ(panel->Reward(), won);
         seen.insert(won);
         Frame(0.4f);
-        EXPECT_TRUE(panels().IsOpen(kPanel));
+        EXPECT_TRUE(panels().IsOpen(kRandomEventPanelPath));
         Frame(0.11f);
-        ASSERT_FALSE(panels().IsOpen(kPanel)) << "closes 0.5 s after the reward";
+        ASSERT_FALSE(panels().IsOpen(kRandomEventPanelPath)) << "closes 0.5 s after the reward";
         panels().Update();
     }
     EXPECT_EQ(seen.size(), 7u);  // every value from 8 to 14, and 15 never
@@ -123,12 +123,12 @@ TEST_F(RandomEventPanel, ClearingTheTargetsInTimePaysEightToFourteenDiamondsAndC
 TEST_F(RandomEventPanel, TimeRunningOutShowsZeroEndsTheEventOnceAndPaysNothing) {
     const int gems = user().Gem();
     Offer();
-    Click(kPanel + "/Content/Offset/BtnOk");
+    Click(kRandomEventPanelPath + "/Content/Offset/BtnOk");
     Frame(29.98f);  // 0.02 s left
-    EXPECT_EQ(TextOf(kPanel + "/CountDown/TextCountDown"), "1");
+    EXPECT_EQ(TextOf(kRandomEventPanelPath + "/CountDown/TextCountDown"), "1");
     EXPECT_EQ(timeEnds, 0);
     Frame(0.05f);
-    EXPECT_EQ(TextOf(kPanel + "/CountDown/TextCountDown"), "0");
+    EXPECT_EQ(TextOf(kRandomEventPanelPath + "/CountDown/TextCountDown"), "0");
     EXPECT_EQ(timeEnds, 1);
     // A finish arriving after the end pays nothing.
     EventMgr::Notify(EventUtil::onRandomEventFinish);
@@ -136,13 +136,13 @@ TEST_F(RandomEventPanel, TimeRunningOutShowsZeroEndsTheEventOnceAndPaysNothing) 
     EXPECT_EQ(timeEnds, 1);
     EXPECT_EQ(user().Gem(), gems);
     Frame(0.5f);
-    EXPECT_FALSE(panels().IsOpen(kPanel));
+    EXPECT_FALSE(panels().IsOpen(kRandomEventPanelPath));
     EXPECT_TRUE(TrackedDiamonds().empty());
 }
 
 TEST_F(RandomEventPanel, TheCountdownStandsStillWhileTheGameIsPaused) {
     Offer();
-    Click(kPanel + "/Content/Offset/BtnOk");
+    Click(kRandomEventPanelPath + "/Content/Offset/BtnOk");
     Time::timeScale = 0.0f;
     for (int i = 0; i < 100; ++i) {
         Time::deltaTime = 0.0f;
@@ -153,19 +153,19 @@ TEST_F(RandomEventPanel, TheCountdownStandsStillWhileTheGameIsPaused) {
     Time::timeScale = 1.0f;
     Time::unscaledDeltaTime = 0.0f;
     EXPECT_EQ(timeEnds, 0);
-    EXPECT_EQ(TextOf(kPanel + "/CountDown/TextCountDown"), "30");
+    EXPECT_EQ(TextOf(kRandomEventPanelPath + "/CountDown/TextCountDown"), "30");
 }
 
 TEST_F(RandomEventPanel, ADoubleTapOnAcceptStartsTheEventOnceAndAnOfferDuringTheEventWaits) {
     Offer();
-    UiButton* ok = Node(kPanel + "/Content/Offset/BtnOk")->GetComponent<UiButton>();
+    UiButton* ok = Node(kRandomEventPanelPath + "/Content/Offset/BtnOk")->GetComponent<UiButton>();
     ok->Click();
     ok->Click();
     EXPECT_EQ(begun.size(), 1u);
     Frame(10.0f);
     Offer();  // the next offer while the thief is still about
-    EXPECT_FALSE(Visible(kPanel + "/Content"));
-    EXPECT_EQ(TextOf(kPanel + "/CountDown/TextCountDown"), "20");
+    EXPECT_FALSE(Visible(kRandomEventPanelPath + "/Content"));
+    EXPECT_EQ(TextOf(kRandomEventPanelPath + "/CountDown/TextCountDown"), "20");
     Frame(20.5f);
     EXPECT_EQ(timeEnds, 1);
 }
@@ -193,20 +193,22 @@ TEST_F(RandomEventPanel, WhateverTakesThePanelAwayEndsTheEventOnce) {
         const int gems = user().Gem();
         ASSERT_NE(Offer(), nullptr) << what;
         if (c.stage != Stage::Offered) {
-            Click(kPanel + "/Content/Offset/BtnOk");
+            Click(kRandomEventPanelPath + "/Content/Offset/BtnOk");
             Frame(5.0f);
         }
         if (c.stage == Stage::Cleared) EventMgr::Notify(EventUtil::onRandomEventFinish);
         if (c.stage == Stage::TimedOut) Frame(26.0f);
-        if (c.way == Way::Close) panels().Close(kPanel);
-        if (c.way == Way::Hide) panels().Hide(kPanel);
+        if (c.way == Way::Close) panels().Close(kRandomEventPanelPath);
+        if (c.way == Way::Hide) panels().Hide(kRandomEventPanelPath);
         if (c.way == Way::DestroyAll) panels().DestroyAll();
         Frame(1.0f);
         Frame(1.0f);
         EXPECT_EQ(timeEnds, c.timeEnds) << what;
         EXPECT_EQ(user().Gem() > gems, c.paid) << what;
-        if (c.stage != Stage::Offered) EXPECT_FALSE(panels().IsOpen(kPanel)) << what << ": an ended event's panel goes";
-        panels().Close(kPanel);
+        if (c.stage != Stage::Offered) {
+            EXPECT_FALSE(panels().IsOpen(kRandomEventPanelPath)) << what << ": an ended event's panel goes";
+        }
+        panels().Close(kRandomEventPanelPath);
         panels().Update();
     }
 }
@@ -214,13 +216,13 @@ TEST_F(RandomEventPanel, WhateverTakesThePanelAwayEndsTheEventOnce) {
 TEST_F(RandomEventPanel, AnUnknownEventIsNotOffered) {
     Offer("99");
     panels().Update();
-    EXPECT_FALSE(panels().IsOpen(kPanel));
+    EXPECT_FALSE(panels().IsOpen(kRandomEventPanelPath));
 }
 
 TEST_F(RandomEventPanel, TheOfferFollowsTheLanguage) {
     Offer();
     Localization::SwitchLanguage(Localization::kChineseCode);
-    EXPECT_EQ(TextOf(kPanel + "/Content/Offset/LocalTextInfo"), "找到并点击小偷，把他赶走！");
+    EXPECT_EQ(TextOf(kRandomEventPanelPath + "/Content/Offset/LocalTextInfo"), "找到并点击小偷，把他赶走！");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kPanel = "UISettingPanel/Offset";
+const std::string kSettingPanelPath = "UISettingPanel/Offset";
 
 class SettingPanel : public MainScreenTest {
 protected:
@@ -22,46 +22,46 @@ TEST_F(SettingPanel, SwitchesShowTheStoredChoiceAndFlipIt) {
     Voice::SetMusic(false, false);
     Voice::SetVoice(true);
     OpenPanel();
-    EXPECT_TRUE(Visible(kPanel + "/BtnRedMusic"));
-    EXPECT_FALSE(Visible(kPanel + "/BtnGreenMusic"));
-    EXPECT_FALSE(Visible(kPanel + "/BtnRedSound"));
-    EXPECT_TRUE(Visible(kPanel + "/BtnGreenSound"));
-    EXPECT_FALSE(Visible(kPanel + "/BtnPrivacyPolicy"));
+    EXPECT_TRUE(Visible(kSettingPanelPath + "/BtnRedMusic"));
+    EXPECT_FALSE(Visible(kSettingPanelPath + "/BtnGreenMusic"));
+    EXPECT_FALSE(Visible(kSettingPanelPath + "/BtnRedSound"));
+    EXPECT_TRUE(Visible(kSettingPanelPath + "/BtnGreenSound"));
+    EXPECT_FALSE(Visible(kSettingPanelPath + "/BtnPrivacyPolicy"));
 
-    Click(kPanel + "/BtnRedMusic");
+    Click(kSettingPanelPath + "/BtnRedMusic");
     EXPECT_TRUE(Voice::GetMusic());
-    EXPECT_FALSE(Visible(kPanel + "/BtnRedMusic"));
-    EXPECT_TRUE(Visible(kPanel + "/BtnGreenMusic"));
-    Click(kPanel + "/BtnGreenMusic");
+    EXPECT_FALSE(Visible(kSettingPanelPath + "/BtnRedMusic"));
+    EXPECT_TRUE(Visible(kSettingPanelPath + "/BtnGreenMusic"));
+    Click(kSettingPanelPath + "/BtnGreenMusic");
     EXPECT_FALSE(Voice::GetMusic());
     EXPECT_TRUE(Voice::IsPauseBackMusic);
-    EXPECT_FALSE(Visible(kPanel + "/BtnGreenMusic"));  // no second tap on a hidden switch
+    EXPECT_FALSE(Visible(kSettingPanelPath + "/BtnGreenMusic"));  // no second tap on a hidden switch
 
-    Click(kPanel + "/BtnGreenSound");
+    Click(kSettingPanelPath + "/BtnGreenSound");
     EXPECT_FALSE(Voice::GetVoice());
-    EXPECT_TRUE(Visible(kPanel + "/BtnRedSound"));
-    Click(kPanel + "/BtnRedSound");
+    EXPECT_TRUE(Visible(kSettingPanelPath + "/BtnRedSound"));
+    Click(kSettingPanelPath + "/BtnRedSound");
     EXPECT_TRUE(Voice::GetVoice());
 }
 
 TEST_F(SettingPanel, LanguageSwitchRefreshesEveryOpenTextAndTheLanguageButtons) {
     panels().Open(UIMainPanel::kName, UILevel::Common);
     OpenPanel();
-    EXPECT_EQ(SpriteOf(kPanel + "/BtnEnglish"), UISettingPanel::kLanguageOn);
-    EXPECT_EQ(SpriteOf(kPanel + "/BtnChinese"), UISettingPanel::kLanguageOff);
+    EXPECT_EQ(SpriteOf(kSettingPanelPath + "/BtnEnglish"), UISettingPanel::kLanguageOn);
+    EXPECT_EQ(SpriteOf(kSettingPanelPath + "/BtnChinese"), UISettingPanel::kLanguageOff);
     EXPECT_EQ(TextOf("UIMainPanel/BtnSetting/LabelBg/Text"), "Settings");
 
-    Click(kPanel + "/BtnChinese");
+    Click(kSettingPanelPath + "/BtnChinese");
     EXPECT_EQ(Localization::GetCurrentLangageType(), LanguageType::Chinese);
-    EXPECT_EQ(SpriteOf(kPanel + "/BtnChinese"), UISettingPanel::kLanguageOn);
-    EXPECT_EQ(SpriteOf(kPanel + "/BtnEnglish"), UISettingPanel::kLanguageOff);
+    EXPECT_EQ(SpriteOf(kSettingPanelPath + "/BtnChinese"), UISettingPanel::kLanguageOn);
+    EXPECT_EQ(SpriteOf(kSettingPanelPath + "/BtnEnglish"), UISettingPanel::kLanguageOff);
     EXPECT_EQ(TextOf("UIMainPanel/BtnSetting/LabelBg/Text"), "设置");
     EXPECT_EQ(TextOf("UIMainPanel/Skill/BtnSkill2_cola/LabelBg/Text"), "宠物铃铛");  // hidden ones too
-    EXPECT_EQ(TextOf(kPanel + "/TitleBg/TextTitle"), "设置");
+    EXPECT_EQ(TextOf(kSettingPanelPath + "/TitleBg/TextTitle"), "设置");
 
-    Click(kPanel + "/BtnEnglish");
+    Click(kSettingPanelPath + "/BtnEnglish");
     EXPECT_EQ(TextOf("UIMainPanel/BtnSetting/LabelBg/Text"), "Settings");
-    EXPECT_EQ(SpriteOf(kPanel + "/BtnEnglish"), UISettingPanel::kLanguageOn);
+    EXPECT_EQ(SpriteOf(kSettingPanelPath + "/BtnEnglish"), UISettingPanel::kLanguageOn);
 }
 
 TEST_F(SettingPanel, DeveloperSectionOnlyWithTheDebugSwitch) {

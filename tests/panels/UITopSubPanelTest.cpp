@@ -9,11 +9,11 @@
 
 namespace {
 
-const std::string kPanel = "UITopSubPanel";
-const std::string kCoin = kPanel + "/Offset/CoinBar/TotalCoin";
-const std::string kGem = kPanel + "/Offset/GemBar/TotalGem";
-const std::string kCoinFx = kPanel + "/Offset/Fx_money2_1";
-const std::string kGemFx = kPanel + "/Offset/Fx_diamond_1";
+const std::string kTopSubPanelPath = "UITopSubPanel";
+const std::string kCoin = kTopSubPanelPath + "/Offset/CoinBar/TotalCoin";
+const std::string kGem = kTopSubPanelPath + "/Offset/GemBar/TotalGem";
+const std::string kCoinFx = kTopSubPanelPath + "/Offset/Fx_money2_1";
+const std::string kGemFx = kTopSubPanelPath + "/Offset/Fx_diamond_1";
 
 class TopBar : public MainScreenTest {
 protected:
@@ -26,7 +26,7 @@ protected:
         MainScreenTest::TearDown();
         panels().Scaler().SetWindowSize(1536.0f, 2726.0f);
     }
-    static UITopSubPanel* OpenBar() { return panels().Open<UITopSubPanel>(kPanel, UILevel::PopUI); }
+    static UITopSubPanel* OpenBar() { return panels().Open<UITopSubPanel>(kTopSubPanelPath, UILevel::PopUI); }
     static float Elapsed(const std::string& path) { return Node(path)->GetComponent<UiAnimator>()->Elapsed(); }
 };
 
@@ -36,7 +36,7 @@ TEST_F(TopBar, CoinsShowInShortFormAndFollowEveryChange) {
     ASSERT_NE(OpenBar(), nullptr);
     EXPECT_EQ(TextOf(kCoin), "1.23m");
     EXPECT_EQ(TextOf(kGem), "37");
-    EXPECT_TRUE(Visible(kPanel + "/Offset/GemBar/BtnShop"));
+    EXPECT_TRUE(Visible(kTopSubPanelPath + "/Offset/GemBar/BtnShop"));
 
     struct Case {
         const char* coins;
@@ -90,35 +90,35 @@ TEST_F(TopBar, ANotchMovesTheContentDownAndShowsTheStrip) {
         SCOPED_TRACE(c.height);
         panels().Scaler().SetWindowSize(c.width, c.height);
         OpenBar();
-        EXPECT_FLOAT_EQ(Node(kPanel + "/Offset")->LocalPosition().y, c.notch ? 150.0f : 0.0f);
-        EXPECT_EQ(Visible(kPanel + "/TopBg"), c.notch);
+        EXPECT_FLOAT_EQ(Node(kTopSubPanelPath + "/Offset")->LocalPosition().y, c.notch ? 150.0f : 0.0f);
+        EXPECT_EQ(Visible(kTopSubPanelPath + "/TopBg"), c.notch);
         // Other panels use the area from y = 400 down; the bar stays above it.
-        const UiRect coin = Node(kPanel + "/Offset/CoinBar")->Rect();
+        const UiRect coin = Node(kTopSubPanelPath + "/Offset/CoinBar")->Rect();
         EXPECT_NEAR(coin.y, c.notch ? 180.0f : 30.0f, 0.5f);  // lower on the screen below a notch
         EXPECT_LT(coin.y + coin.height, 400.0f);
         if (c.notch) {
             // The canvas sits centred on the taller screen: the band starts at the screen's top
             // edge and ends where the bar's own top margin ends.
-            const UiRect band = Node(kPanel + "/TopBg")->Rect();
+            const UiRect band = Node(kTopSubPanelPath + "/TopBg")->Rect();
             EXPECT_NEAR(panels().Scaler().ReferenceToWindow({0.0f, band.y}).y, 0.0f, 0.5f);
             EXPECT_NEAR(band.y + band.height, 180.0f, 0.5f);
         }
-        panels().Close(kPanel);
+        panels().Close(kTopSubPanelPath);
         panels().Update();
     }
 }
 
 TEST_F(TopBar, TheNotchFollowsTheWindowWhenItIsResized) {
     OpenBar();
-    EXPECT_FALSE(Visible(kPanel + "/TopBg"));
+    EXPECT_FALSE(Visible(kTopSubPanelPath + "/TopBg"));
     panels().Scaler().SetWindowSize(1080.0f, 2340.0f);
     panels().Update();
-    EXPECT_TRUE(Visible(kPanel + "/TopBg"));
-    EXPECT_FLOAT_EQ(Node(kPanel + "/Offset")->LocalPosition().y, 150.0f);
+    EXPECT_TRUE(Visible(kTopSubPanelPath + "/TopBg"));
+    EXPECT_FLOAT_EQ(Node(kTopSubPanelPath + "/Offset")->LocalPosition().y, 150.0f);
     panels().Scaler().SetWindowSize(1080.0f, 1920.0f);
     panels().Update();
-    EXPECT_FALSE(Visible(kPanel + "/TopBg"));
-    EXPECT_FLOAT_EQ(Node(kPanel + "/Offset")->LocalPosition().y, 0.0f);
+    EXPECT_FALSE(Visible(kTopSubPanelPath + "/TopBg"));
+    EXPECT_FLOAT_EQ(Node(kTopSubPanelPath + "/Offset")->LocalPosition().y, 0.0f);
 }
 
 TEST_F(TopBar, ThePlatesTakeTheirTouchesSoTheShopBelowNeverGetsThem) {
@@ -137,10 +137,10 @@ TEST_F(TopBar, ThePlatesTakeTheirTouchesSoTheShopBelowNeverGetsThem) {
                               Case{740.0f, 105.0f, "none"}, Case{370.0f, 195.0f, "none"}}) {
             SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
             const UiTouchResult touch = panels().Input().Tap({c.x, c.y + down});
-            EXPECT_EQ(touch.hitPath, c.taker == std::string("none") ? "none" : kPanel + "/" + c.taker);
+            EXPECT_EQ(touch.hitPath, c.taker == std::string("none") ? "none" : kTopSubPanelPath + "/" + c.taker);
             EXPECT_EQ(touch.taken, c.taker != std::string("none"));
         }
-        panels().Close(kPanel);
+        panels().Close(kTopSubPanelPath);
         panels().Update();
     }
 }
@@ -151,7 +151,7 @@ TEST_F(TopBar, ClosingRemovesItsTwoListeners) {
     OpenBar();
     EXPECT_EQ(EventMgr::HandlerCount(EventUtil::onCoinChanged), coinBefore + 1);
     EXPECT_EQ(EventMgr::HandlerCount(EventUtil::onShowMoneyVFX), vfxBefore + 1);
-    panels().Close(kPanel);
+    panels().Close(kTopSubPanelPath);
     EXPECT_EQ(EventMgr::HandlerCount(EventUtil::onCoinChanged), coinBefore);
     EXPECT_EQ(EventMgr::HandlerCount(EventUtil::onShowMoneyVFX), vfxBefore);
 }

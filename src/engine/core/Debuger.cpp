@@ -27,14 +27,14 @@ struct LogState {
     }
 };
 
-LogState& State() {
+LogState& Logging() {
     static LogState state;
     return state;
 }
 
 void Write(LogLevel level, std::string_view message) {
     if (!Debuger::EnableLog) return;
-    LogState& s = State();
+    LogState& s = Logging();
     const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
     switch (level) {
         case LogLevel::Info: s.logger->info("{}", message); break;
@@ -55,21 +55,21 @@ void Debuger::LogWarning(std::string_view message) { Write(LogLevel::Warning, me
 void Debuger::LogError(std::string_view message) { Write(LogLevel::Error, message); }
 
 std::vector<std::string> Debuger::RecentLines(std::size_t count) {
-    const auto& ring = State().ring;
+    const auto& ring = Logging().ring;
     const std::size_t n = std::min(count, ring.size());
     return {ring.end() - static_cast<std::ptrdiff_t>(n), ring.end()};
 }
 
 int Debuger::AddListener(Listener listener) {
-    LogState& s = State();
+    LogState& s = Logging();
     s.listeners[s.nextHandle] = std::move(listener);
     return s.nextHandle++;
 }
 
-void Debuger::RemoveListener(int handle) { State().listeners.erase(handle); }
+void Debuger::RemoveListener(int handle) { Logging().listeners.erase(handle); }
 
 void Debuger::SetLogFile(const std::string& path, std::size_t maxBytes) {
-    LogState& s = State();
+    LogState& s = Logging();
     auto& sinks = s.logger->sinks();
     if (s.fileSink) {
         std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(s.fileSink));

@@ -12,7 +12,7 @@ struct ClockState {
     std::chrono::system_clock::duration offset{};  // console shifts in Real mode
 };
 
-ClockState& State() {
+ClockState& Clock() {
     static ClockState state;
     return state;
 }
@@ -24,12 +24,12 @@ std::chrono::system_clock::duration Seconds(double seconds) {
 }  // namespace
 
 void GameClock::SetMode(Mode mode) {
-    ClockState& s = State();
+    ClockState& s = Clock();
     if (mode == Mode::Virtual && s.mode != Mode::Virtual) s.virtualNow = std::chrono::system_clock::now() + s.offset;
     s.mode = mode;
 }
 
-GameClock::Mode GameClock::GetMode() { return State().mode; }
+GameClock::Mode GameClock::GetMode() { return Clock().mode; }
 
 void GameClock::BeginFrame(float unscaledDt) {
     const float dt = std::isfinite(unscaledDt) && unscaledDt > 0.0f ? unscaledDt : 0.0f;
@@ -39,25 +39,25 @@ void GameClock::BeginFrame(float unscaledDt) {
     Time::unscaledTime += dt;
     Time::time += Time::deltaTime;
     ++Time::frameCount;
-    if (State().mode == Mode::Virtual) State().virtualNow += Seconds(dt);
+    if (Clock().mode == Mode::Virtual) Clock().virtualNow += Seconds(dt);
 }
 
 GameClock::TimePoint GameClock::Now() {
-    const ClockState& s = State();
+    const ClockState& s = Clock();
     return s.mode == Mode::Virtual ? s.virtualNow : std::chrono::system_clock::now() + s.offset;
 }
 
 void GameClock::MoveBy(double seconds) {
     if (!std::isfinite(seconds)) return;
-    ClockState& s = State();
+    ClockState& s = Clock();
     if (s.mode == Mode::Virtual) s.virtualNow += Seconds(seconds);
     else s.offset += Seconds(seconds);
 }
 
-void GameClock::SetNow(TimePoint now) { State().virtualNow = now; }
+void GameClock::SetNow(TimePoint now) { Clock().virtualNow = now; }
 
 void GameClock::Reset() {
-    State() = ClockState{};
+    Clock() = ClockState{};
     Time::deltaTime = 0.0f;
     Time::unscaledDeltaTime = 0.0f;
     Time::timeScale = 1.0f;

@@ -22,11 +22,6 @@ void Blob(SdfPainter& p, const Box& b, RectF bbox, F&& sdf, Rgba c, float outlin
                    OutlineWidth(b.s) * outlineScale);
 }
 
-template <class F>
-void Flat(SdfPainter& p, RectF bbox, F&& sdf, Rgba c) {
-    p.Fill(bbox, sdf, Paint::Solid(c));
-}
-
 std::vector<PointF> StarPoints(float cx, float cy, float outer, float inner, int points, float turn = -kPi / 2) {
     std::vector<PointF> v;
     for (int i = 0; i < points * 2; ++i) {

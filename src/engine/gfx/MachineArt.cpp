@@ -28,14 +28,9 @@ Tier TierOf(int tier) {
 }
 
 template <class F>
-void Part(SdfPainter& p, const Box& b, RectF bbox, F&& sdf, Rgba c) {
+void MachinePart(SdfPainter& p, const Box& b, RectF bbox, F&& sdf, Rgba c) {
     p.FillOutlined(bbox, sdf, Paint::Vertical(Shade(c, 0.22f), Shade(c, -0.08f), bbox.y, bbox.y + bbox.h), OutlineOf(c),
                    OutlineWidth(b.s) * 0.7f);
-}
-
-template <class F>
-void Flat(SdfPainter& p, RectF bbox, F&& sdf, Rgba c) {
-    p.Fill(bbox, sdf, Paint::Solid(c));
 }
 
 auto RBox(const Box& b, float u0, float v0, float u1, float v1, float r) {
@@ -51,68 +46,68 @@ void Sparkle(SdfPainter& p, const Box& b, float u, float v, float size, Rgba c) 
         const float r = b.L(i % 2 == 0 ? size : size * 0.3f);
         pts[static_cast<std::size_t>(i)] = {b.X(u) + std::cos(a) * r, b.Y(v) + std::sin(a) * r};
     }
-    Part(p, b, Around(b.X(u), b.Y(v), b.L(size) + 3, b.L(size) + 3), [&](float x, float y) { return Sdf::Polygon(x, y, pts); }, c);
+    MachinePart(p, b, Around(b.X(u), b.Y(v), b.L(size) + 3, b.L(size) + 3), [&](float x, float y) { return Sdf::Polygon(x, y, pts); }, c);
 }
 
 void Desk(SdfPainter& p, const Box& b, const Tier& t) {
-    Part(p, b, b.R(0.6f, 0.16f, 0.84f, 0.44f), RBox(b, 0.6f, 0.18f, 0.82f, 0.38f, 0.03f), {110, 120, 150, 255});
+    MachinePart(p, b, b.R(0.6f, 0.16f, 0.84f, 0.44f), RBox(b, 0.6f, 0.18f, 0.82f, 0.38f, 0.03f), {110, 120, 150, 255});
     Flat(p, b.R(0.62f, 0.2f, 0.8f, 0.36f), RBox(b, 0.63f, 0.21f, 0.79f, 0.33f, 0.02f), {170, 230, 250, 255});
-    Part(p, b, b.R(0.12f, 0.44f, 0.88f, 0.9f), RBox(b, 0.14f, 0.46f, 0.86f, 0.88f, 0.05f), t.main);
-    Part(p, b, b.R(0.06f, 0.36f, 0.94f, 0.52f), RBox(b, 0.08f, 0.38f, 0.92f, 0.48f, 0.04f), Shade(t.main, 0.3f));
+    MachinePart(p, b, b.R(0.12f, 0.44f, 0.88f, 0.9f), RBox(b, 0.14f, 0.46f, 0.86f, 0.88f, 0.05f), t.main);
+    MachinePart(p, b, b.R(0.06f, 0.36f, 0.94f, 0.52f), RBox(b, 0.08f, 0.38f, 0.92f, 0.48f, 0.04f), Shade(t.main, 0.3f));
     Flat(p, b.R(0.3f, 0.54f, 0.7f, 0.82f), RBox(b, 0.32f, 0.56f, 0.68f, 0.8f, 0.06f), t.accent);
     // The bell on the counter.
-    Part(p, b, b.R(0.2f, 0.24f, 0.42f, 0.4f), [&](float x, float y) {
+    MachinePart(p, b, b.R(0.2f, 0.24f, 0.42f, 0.4f), [&](float x, float y) {
         return Sdf::Union(Sdf::Intersect(Sdf::Circle(x, y, b.X(0.31f), b.Y(0.36f), b.L(0.08f)), y - b.Y(0.36f)),
                           Sdf::RoundBox(x, y, b.X(0.31f), b.Y(0.365f), b.L(0.1f), b.L(0.015f), b.L(0.01f))); }, {255, 206, 70, 255});
 }
 
 void Tub(SdfPainter& p, const Box& b, const Tier& t) {
     for (float u : {0.24f, 0.76f}) {
-        Part(p, b, Around(b.X(u), b.Y(0.86f), b.L(0.06f), b.L(0.06f)), [&](float x, float y) {
+        MachinePart(p, b, Around(b.X(u), b.Y(0.86f), b.L(0.06f), b.L(0.06f)), [&](float x, float y) {
             return Sdf::Circle(x, y, b.X(u), b.Y(0.86f), b.L(0.045f)); }, t.trim);
     }
-    Part(p, b, b.R(0.02f, 0.26f, 0.24f, 0.52f), [&](float x, float y) {
+    MachinePart(p, b, b.R(0.02f, 0.26f, 0.24f, 0.52f), [&](float x, float y) {
         return Sdf::Union(Sdf::Segment(x, y, b.X(0.14f), b.Y(0.5f), b.X(0.14f), b.Y(0.32f), b.L(0.025f)),
                           Sdf::Segment(x, y, b.X(0.14f), b.Y(0.32f), b.X(0.24f), b.Y(0.32f), b.L(0.025f))); }, {200, 206, 220, 255});
     auto tub = [&](float x, float y) {
         return Sdf::Intersect(Sdf::RoundBox(x, y, b.X(0.5f), b.Y(0.58f), b.L(0.38f), b.L(0.26f), b.L(0.2f)), b.Y(0.44f) - y);
     };
-    Part(p, b, b.R(0.1f, 0.42f, 0.9f, 0.86f), [&](float x, float y) {
+    MachinePart(p, b, b.R(0.1f, 0.42f, 0.9f, 0.86f), [&](float x, float y) {
         return Sdf::Union(tub(x, y), Sdf::RoundBox(x, y, b.X(0.5f), b.Y(0.44f), b.L(0.4f), b.L(0.04f), b.L(0.04f))); }, t.main);
     Flat(p, b.R(0.14f, 0.38f, 0.86f, 0.5f), [&](float x, float y) {
         return Sdf::Ellipse(x, y, b.X(0.5f), b.Y(0.44f), b.L(0.35f), b.L(0.03f)); }, {120, 200, 250, 255});
     const std::array<PointF, 5> bubbles{{{0.3f, 0.36f}, {0.42f, 0.3f}, {0.55f, 0.34f}, {0.66f, 0.29f}, {0.5f, 0.24f}}};
     for (const auto& bb : bubbles) {
-        Part(p, b, Around(b.X(bb.x), b.Y(bb.y), b.L(0.08f), b.L(0.08f)), [&](float x, float y) {
+        MachinePart(p, b, Around(b.X(bb.x), b.Y(bb.y), b.L(0.08f), b.L(0.08f)), [&](float x, float y) {
             return Sdf::Circle(x, y, b.X(bb.x), b.Y(bb.y), b.L(0.06f)); }, {250, 252, 255, 255});
     }
     Flat(p, b.R(0.2f, 0.55f, 0.8f, 0.75f), RBox(b, 0.3f, 0.6f, 0.7f, 0.66f, 0.03f), Shade(t.accent, 0.2f));
 }
 
 void Dresser(SdfPainter& p, const Box& b, const Tier& t) {
-    Part(p, b, b.R(0.26f, 0.06f, 0.74f, 0.56f), [&](float x, float y) {
+    MachinePart(p, b, b.R(0.26f, 0.06f, 0.74f, 0.56f), [&](float x, float y) {
         return Sdf::Ellipse(x, y, b.X(0.5f), b.Y(0.31f), b.L(0.2f), b.L(0.23f)); }, t.trim);
     Flat(p, b.R(0.3f, 0.1f, 0.7f, 0.52f), [&](float x, float y) {
         return Sdf::Ellipse(x, y, b.X(0.5f), b.Y(0.31f), b.L(0.15f), b.L(0.18f)); }, {196, 236, 252, 255});
     Flat(p, b.R(0.3f, 0.1f, 0.7f, 0.52f), [&](float x, float y) {
         return Sdf::Intersect(Sdf::Segment(x, y, b.X(0.42f), b.Y(0.36f), b.X(0.56f), b.Y(0.2f), b.L(0.02f)),
                               Sdf::Ellipse(x, y, b.X(0.5f), b.Y(0.31f), b.L(0.15f), b.L(0.18f))); }, {255, 255, 255, 200});
-    Part(p, b, b.R(0.12f, 0.52f, 0.88f, 0.92f), RBox(b, 0.14f, 0.54f, 0.86f, 0.9f, 0.04f), t.main);
+    MachinePart(p, b, b.R(0.12f, 0.52f, 0.88f, 0.92f), RBox(b, 0.14f, 0.54f, 0.86f, 0.9f, 0.04f), t.main);
     for (float v : {0.63f, 0.8f}) {
         Flat(p, b.R(0.2f, v - 0.08f, 0.8f, v + 0.08f), RBox(b, 0.2f, v - 0.065f, 0.8f, v + 0.065f, 0.03f), Shade(t.main, 0.25f));
-        Part(p, b, Around(b.X(0.5f), b.Y(v), b.L(0.04f), b.L(0.04f)), [&](float x, float y) {
+        MachinePart(p, b, Around(b.X(0.5f), b.Y(v), b.L(0.04f), b.L(0.04f)), [&](float x, float y) {
             return Sdf::Circle(x, y, b.X(0.5f), b.Y(v), b.L(0.025f)); }, t.accent);
     }
 }
 
 void PetBed(SdfPainter& p, const Box& b, const Tier& t) {
-    Part(p, b, b.R(0.06f, 0.36f, 0.94f, 0.92f), [&](float x, float y) {
+    MachinePart(p, b, b.R(0.06f, 0.36f, 0.94f, 0.92f), [&](float x, float y) {
         return Sdf::Ellipse(x, y, b.X(0.5f), b.Y(0.64f), b.L(0.42f), b.L(0.24f)); }, t.main);
     Flat(p, b.R(0.16f, 0.46f, 0.84f, 0.8f), [&](float x, float y) {
         return Sdf::Ellipse(x, y, b.X(0.5f), b.Y(0.63f), b.L(0.31f), b.L(0.14f)); }, Shade(t.accent, 0.35f));
-    Part(p, b, b.R(0.22f, 0.46f, 0.5f, 0.68f), [&](float x, float y) {
+    MachinePart(p, b, b.R(0.22f, 0.46f, 0.5f, 0.68f), [&](float x, float y) {
         return Sdf::Ellipse(x, y, b.X(0.36f), b.Y(0.57f), b.L(0.12f), b.L(0.07f)); }, {255, 252, 246, 255});
-    Part(p, b, b.R(0.52f, 0.54f, 0.78f, 0.7f), [&](float x, float y) {
+    MachinePart(p, b, b.R(0.52f, 0.54f, 0.78f, 0.7f), [&](float x, float y) {
         float d = Sdf::Segment(x, y, b.X(0.58f), b.Y(0.62f), b.X(0.72f), b.Y(0.62f), b.L(0.02f));
         for (float u : {0.57f, 0.73f}) {
             for (float v : {0.6f, 0.64f}) d = Sdf::Union(d, Sdf::Circle(x, y, b.X(u), b.Y(v), b.L(0.022f)));
@@ -121,16 +116,16 @@ void PetBed(SdfPainter& p, const Box& b, const Tier& t) {
 }
 
 void Pool(SdfPainter& p, const Box& b, const Tier& t) {
-    Part(p, b, b.R(0.04f, 0.34f, 0.96f, 0.9f), RBox(b, 0.06f, 0.36f, 0.94f, 0.88f, 0.12f), Shade(t.main, 0.35f));
+    MachinePart(p, b, b.R(0.04f, 0.34f, 0.96f, 0.9f), RBox(b, 0.06f, 0.36f, 0.94f, 0.88f, 0.12f), Shade(t.main, 0.35f));
     p.Fill(b.R(0.1f, 0.4f, 0.9f, 0.84f), RBox(b, 0.12f, 0.42f, 0.88f, 0.82f, 0.09f),
            Paint::Vertical({140, 220, 255, 255}, {70, 160, 236, 255}, b.Y(0.42f), b.Y(0.82f)));
     for (float v : {0.55f, 0.7f}) {
         Flat(p, b.R(0.16f, v - 0.04f, 0.6f, v + 0.04f), [&](float x, float y) {
             return Sdf::Segment(x, y, b.X(0.22f), b.Y(v), b.X(0.42f), b.Y(v), b.L(0.012f)); }, {255, 255, 255, 170});
     }
-    Part(p, b, b.R(0.56f, 0.52f, 0.84f, 0.78f), [&](float x, float y) {
+    MachinePart(p, b, b.R(0.56f, 0.52f, 0.84f, 0.78f), [&](float x, float y) {
         return std::fabs(Sdf::Ellipse(x, y, b.X(0.7f), b.Y(0.65f), b.L(0.1f), b.L(0.07f))) - b.L(0.035f); }, t.accent);
-    Part(p, b, b.R(0.74f, 0.14f, 0.96f, 0.5f), [&](float x, float y) {
+    MachinePart(p, b, b.R(0.74f, 0.14f, 0.96f, 0.5f), [&](float x, float y) {
         float d = Sdf::Segment(x, y, b.X(0.8f), b.Y(0.46f), b.X(0.8f), b.Y(0.2f), b.L(0.018f));
         d = Sdf::Union(d, Sdf::Segment(x, y, b.X(0.9f), b.Y(0.46f), b.X(0.9f), b.Y(0.2f), b.L(0.018f)));
         for (float v : {0.28f, 0.38f}) d = Sdf::Union(d, Sdf::Segment(x, y, b.X(0.8f), b.Y(v), b.X(0.9f), b.Y(v), b.L(0.014f)));
@@ -138,11 +133,11 @@ void Pool(SdfPainter& p, const Box& b, const Tier& t) {
 }
 
 void Gadget(SdfPainter& p, const Box& b, const Tier& t, std::uint64_t hash) {
-    Part(p, b, b.R(0.14f, 0.2f, 0.86f, 0.9f), RBox(b, 0.16f, 0.22f, 0.84f, 0.88f, 0.08f), t.main);
+    MachinePart(p, b, b.R(0.14f, 0.2f, 0.86f, 0.9f), RBox(b, 0.16f, 0.22f, 0.84f, 0.88f, 0.08f), t.main);
     Flat(p, b.R(0.24f, 0.3f, 0.76f, 0.56f), RBox(b, 0.26f, 0.32f, 0.74f, 0.54f, 0.04f), {180, 236, 250, 255});
     const Rgba knob = ColourMath::Pastel(hash);
     for (float u : {0.36f, 0.64f}) {
-        Part(p, b, Around(b.X(u), b.Y(0.72f), b.L(0.08f), b.L(0.08f)), [&](float x, float y) {
+        MachinePart(p, b, Around(b.X(u), b.Y(0.72f), b.L(0.08f), b.L(0.08f)), [&](float x, float y) {
             return Sdf::Circle(x, y, b.X(u), b.Y(0.72f), b.L(0.06f)); }, knob);
     }
 }
@@ -175,7 +170,7 @@ void Machine(SdfPainter& p, RectF area, const std::string& subject, int stage, s
         const std::array<PointF, 7> crown{{{b.X(0.38f), b.Y(0.14f)}, {b.X(0.42f), b.Y(0.04f)}, {b.X(0.46f), b.Y(0.1f)},
                                            {b.X(0.5f), b.Y(0.02f)}, {b.X(0.54f), b.Y(0.1f)}, {b.X(0.58f), b.Y(0.04f)},
                                            {b.X(0.62f), b.Y(0.14f)}}};
-        Part(p, b, b.R(0.34f, 0, 0.66f, 0.18f), [&](float x, float y) { return Sdf::Polygon(x, y, crown) - b.L(0.01f); },
+        MachinePart(p, b, b.R(0.34f, 0, 0.66f, 0.18f), [&](float x, float y) { return Sdf::Polygon(x, y, crown) - b.L(0.01f); },
              {255, 206, 60, 255});
     }
 }

@@ -64,14 +64,9 @@ Fur FurOf(const std::string& species, int pick) {
 }
 
 template <class F>
-void Part(SdfPainter& p, const Box& b, RectF bbox, F&& sdf, Rgba c) {
+void PetPart(SdfPainter& p, const Box& b, RectF bbox, F&& sdf, Rgba c) {
     p.FillOutlined(bbox, sdf, Paint::Vertical(Shade(c, 0.18f), Shade(c, -0.06f), bbox.y, bbox.y + bbox.h),
                    OutlineOf(c), OutlineWidth(b.s) * 0.75f);
-}
-
-template <class F>
-void Flat(SdfPainter& p, RectF bbox, F&& sdf, Rgba c) {
-    p.Fill(bbox, sdf, Paint::Solid(c));
 }
 
 void Ears(SdfPainter& p, const Box& b, const std::string& sp, const Fur& fur) {
@@ -81,7 +76,7 @@ void Ears(SdfPainter& p, const Box& b, const std::string& sp, const Fur& fur) {
         if (sp == "cat" || sp == "fox") {
             const std::array<PointF, 3> ear{{{b.X(0.5f + side * 0.1f), b.Y(0.32f)}, {b.X(0.5f + side * 0.33f), b.Y(0.13f)},
                                              {b.X(0.5f + side * 0.36f), b.Y(0.45f)}}};
-            Part(p, b, b.R(0, 0, 1, 0.6f), [&](float x, float y) { return Sdf::Polygon(x, y, ear) - b.L(0.04f); },
+            PetPart(p, b, b.R(0, 0, 1, 0.6f), [&](float x, float y) { return Sdf::Polygon(x, y, ear) - b.L(0.04f); },
                  sp == "fox" ? fur.main : fur.accent);
             const std::array<PointF, 3> in{{{b.X(0.5f + side * 0.18f), b.Y(0.32f)}, {b.X(0.5f + side * 0.31f), b.Y(0.21f)},
                                             {b.X(0.5f + side * 0.33f), b.Y(0.39f)}}};
@@ -89,23 +84,23 @@ void Ears(SdfPainter& p, const Box& b, const std::string& sp, const Fur& fur) {
                  sp == "fox" ? fur.accent : inner);
         } else if (sp == "rabbit") {
             const float cx = b.X(0.5f + side * 0.13f);
-            Part(p, b, b.R(0, 0, 1, 0.5f), [&](float x, float y) { return Sdf::Ellipse(x, y, cx, b.Y(0.2f), b.L(0.08f), b.L(0.2f)); }, fur.main);
+            PetPart(p, b, b.R(0, 0, 1, 0.5f), [&](float x, float y) { return Sdf::Ellipse(x, y, cx, b.Y(0.2f), b.L(0.08f), b.L(0.2f)); }, fur.main);
             Flat(p, b.R(0, 0, 1, 0.5f), [&](float x, float y) { return Sdf::Ellipse(x, y, cx, b.Y(0.22f), b.L(0.04f), b.L(0.14f)); }, inner);
         } else if (sp == "dog") {
-            Part(p, b, b.R(0, 0.1f, 1, 0.8f), [&](float x, float y) {
+            PetPart(p, b, b.R(0, 0.1f, 1, 0.8f), [&](float x, float y) {
                 return Sdf::Ellipse(x, y, b.X(0.5f + side * 0.34f), b.Y(0.46f), b.L(0.1f), b.L(0.2f)); }, fur.accent);
         } else if (sp == "parrot") {
             if (side > 0) {
                 for (int i = 0; i < 3; ++i) {
                     const float fx = b.X(0.44f + 0.07f * i);
-                    Part(p, b, b.R(0.3f, 0, 0.8f, 0.4f), [&](float x, float y) {
+                    PetPart(p, b, b.R(0.3f, 0, 0.8f, 0.4f), [&](float x, float y) {
                         return Sdf::Ellipse(x, y, fx, b.Y(0.17f), b.L(0.04f), b.L(0.1f)); }, fur.accent);
                 }
             }
         } else if (sp != "frog") {
             const float r = sp == "hamster" ? 0.09f : 0.1f;
             const Rgba c = (sp == "panda") ? fur.accent : (sp == "pig" ? fur.accent : fur.main);
-            Part(p, b, b.R(0, 0, 1, 0.6f), [&](float x, float y) { return Sdf::Circle(x, y, ex, b.Y(0.3f), b.L(r)); }, c);
+            PetPart(p, b, b.R(0, 0, 1, 0.6f), [&](float x, float y) { return Sdf::Circle(x, y, ex, b.Y(0.3f), b.L(r)); }, c);
             if (sp != "panda") Flat(p, b.R(0, 0, 1, 0.6f), [&](float x, float y) { return Sdf::Circle(x, y, ex, b.Y(0.3f), b.L(r * 0.5f)); }, inner);
         }
     }
@@ -123,11 +118,11 @@ void Pet(SdfPainter& p, RectF area, const std::string& word, std::uint64_t hash,
 
     // Floppy dog ears hang in front of the head; every other kind of ear sits behind it.
     if (sp != "dog") Ears(p, b, sp, fur);
-    Part(p, b, b.R(0.08f, 0.2f, 0.92f, 0.96f), [&](float x, float y) { return Sdf::Ellipse(x, y, cx, cy, b.L(hw), b.L(hh)); }, fur.main);
+    PetPart(p, b, b.R(0.08f, 0.2f, 0.92f, 0.96f), [&](float x, float y) { return Sdf::Ellipse(x, y, cx, cy, b.L(hw), b.L(hh)); }, fur.main);
     if (sp == "dog") Ears(p, b, sp, fur);
     if (sp == "frog") {
         for (float side : {-1.0f, 1.0f}) {
-            Part(p, b, b.R(0, 0.1f, 1, 0.6f), [&](float x, float y) {
+            PetPart(p, b, b.R(0, 0.1f, 1, 0.6f), [&](float x, float y) {
                 return Sdf::Circle(x, y, b.X(0.5f + side * 0.18f), b.Y(0.34f), b.L(0.11f)); }, fur.main);
         }
     }
@@ -160,11 +155,11 @@ void Pet(SdfPainter& p, RectF area, const std::string& word, std::uint64_t hash,
     const float mx = cx, my = b.Y(0.7f);
     if (sp == "parrot") {
         const std::array<PointF, 3> beak{{{b.X(0.42f), b.Y(0.63f)}, {b.X(0.58f), b.Y(0.63f)}, {b.X(0.5f), b.Y(0.8f)}}};
-        Part(p, b, b.R(0.35f, 0.55f, 0.65f, 0.85f), [&](float x, float y) { return Sdf::Polygon(x, y, beak) - b.L(0.03f); }, {255, 184, 60, 255});
+        PetPart(p, b, b.R(0.35f, 0.55f, 0.65f, 0.85f), [&](float x, float y) { return Sdf::Polygon(x, y, beak) - b.L(0.03f); }, {255, 184, 60, 255});
     } else {
         const bool bigMuzzle = sp == "dog" || sp == "bear" || sp == "pig";
         if (bigMuzzle) {
-            Part(p, b, Around(mx, my, b.L(0.16f), b.L(0.12f)), [&](float x, float y) {
+            PetPart(p, b, Around(mx, my, b.L(0.16f), b.L(0.12f)), [&](float x, float y) {
                 return Sdf::Ellipse(x, y, mx, my, b.L(sp == "pig" ? 0.1f : 0.13f), b.L(sp == "pig" ? 0.075f : 0.095f)); }, fur.muzzle);
         }
         if (sp == "pig") {

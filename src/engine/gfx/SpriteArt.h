@@ -23,6 +23,11 @@ Box Square(RectF area, float scale = 1.0f);
 inline RectF Around(float cx, float cy, float rx, float ry) { return {cx - rx, cy - ry, rx * 2, ry * 2}; }
 inline float OutlineWidth(float size) { return std::max(1.2f, size * 0.045f); }
 inline Rgba OutlineOf(Rgba c) { return ColourMath::Shade(c, -0.8f); }
+// A flat fill of one shape, without outline or shading.
+template <class F>
+void Flat(SdfPainter& p, RectF bbox, F&& sdf, Rgba c) {
+    p.Fill(bbox, sdf, Paint::Solid(c));
+}
 // A soft white gloss spot, the highlight every shape gets.
 void Gloss(SdfPainter& p, float cx, float cy, float rx, float ry, std::uint8_t alpha = 150);
 

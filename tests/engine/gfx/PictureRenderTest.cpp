@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr Rgba kBackground{34, 30, 46, 255};
+constexpr Rgba kPictureBackground{34, 30, 46, 255};
 
 // Pictures from memory (video frames) and windows that clip their children, drawn into a
 // 540 x 960 frame with the canvas at its 1536-wide reference size (scale 540/1536).
@@ -33,7 +33,7 @@ protected:
         canvas->SetSize(UiCanvasScaler::kReferenceWidth, UiCanvasScaler::kReferenceHeight);
     }
     PixelImage Draw() {
-        renderer->BeginFrame(kBackground);
+        renderer->BeginFrame(kPictureBackground);
         ui->Draw(*canvas, scaler);
         return renderer->ReadPixels();
     }
@@ -69,7 +69,7 @@ TEST_F(PictureRender, RawImagesAndPictureSpritesShowTheirPixelsAndFollowChanges)
     PixelImage f = Draw();
     EXPECT_EQ(At(f, 300, 300), (Rgba{250, 10, 10, 255}));
     EXPECT_EQ(At(f, 900, 300), (Rgba{10, 250, 10, 255}));
-    EXPECT_EQ(At(f, 600, 300), kBackground);
+    EXPECT_EQ(At(f, 600, 300), kPictureBackground);
 
     // A changed picture is uploaded again; an unchanged one is not painted anew.
     for (int y = 0; y < 8; ++y) {
@@ -89,8 +89,8 @@ TEST_F(PictureRender, RectMaskClipsItsChildrenToItsWindow) {
     strip->AddComponent<UiImage>()->SetColor({1, 0, 0, 1});
     const PixelImage f = Draw();
     EXPECT_EQ(At(f, 350, 350).r, 255);
-    EXPECT_EQ(At(f, 350, 150), kBackground) << "above the window";
-    EXPECT_EQ(At(f, 350, 700), kBackground) << "below the window";
+    EXPECT_EQ(At(f, 350, 150), kPictureBackground) << "above the window";
+    EXPECT_EQ(At(f, 350, 700), kPictureBackground) << "below the window";
 }
 
 }  // namespace

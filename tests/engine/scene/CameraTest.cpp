@@ -3,6 +3,8 @@
 #include "engine/scene/CameraRig.h"
 #include "engine/scene/SceneManager.h"
 
+#include "VectorExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +13,6 @@ namespace {
 
 constexpr float kWidth = 1536.0f;
 constexpr float kHeight = 2726.0f;
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(CameraTest, ProjectionRoundTripsOverTheGround) {
     struct Rig {

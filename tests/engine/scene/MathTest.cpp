@@ -1,14 +1,10 @@
 #include "engine/scene/Quaternion.h"
 
+#include "VectorExpect.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(QuaternionTest, AxesFollowTheSceneConventions) {
     // Yaw turns forward toward right; a positive tilt turns forward toward the ground.

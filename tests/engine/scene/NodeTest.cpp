@@ -2,6 +2,8 @@
 #include "engine/scene/SceneManager.h"
 #include "support/LogCapture.h"
 
+#include "VectorExpect.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,12 +11,6 @@
 #include <functional>
 
 namespace {
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // Station layout: Root/Model/Model01/{People/Placeholder, customPos}, Root/HudScheduleTrs.
 struct Station {
