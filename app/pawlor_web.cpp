@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -46,6 +47,11 @@ struct WebGame {
     bool visible = true;
     bool stopped = false;  // a save was imported: the page reloads, nothing more is saved
     bool manualFrames = false;  // `frames manual`: only the console's commands move the game
+    // Inside a console line: its frames (an `advance` runs thousands) are drawn once, when
+    // the line is done, as the desktop's console draws none of them; only the last would
+    // reach the screen, and each costs the browser a whole picture.
+    bool inCommand = false;
+    bool drawPending = false;
     std::string answer;  // the last console answer, read by the page before the next call
 };
 
@@ -217,6 +223,10 @@ void Start(bool mounted, const std::string& mountError) {
     std::remove((std::string(kDataDir) + "/pawlor.log").c_str());
     GameLife& life = *g.life;
     life.render = [&g] {
+        if (g.inCommand) {
+            g.drawPending = true;
+            return;
+        }
         g.renderer->DrawFrame();
         g.renderer->Output().Present();
     };
@@ -251,9 +261,24 @@ EMSCRIPTEN_KEEPALIVE const char* pawlor_command(const char* line) {
         static const std::string notStarted = Console::Dump({{"ok", false}, {"error", "the game has not started"}});
         return notStarted.c_str();
     }
-    auto answer = g_game->console->GetConsole().Execute(line ? line : "");
-    g_game->answer = answer ? *answer : std::string();
-    return g_game->answer.c_str();
+    WebGame& g = *g_game;
+    struct InCommand {
+        bool& flag;
+        explicit InCommand(bool& f) : flag(f) { flag = true; }
+        ~InCommand() { flag = false; }
+    };
+    std::optional<std::string> answer;
+    {
+        InCommand during(g.inCommand);
+        answer = g.console->GetConsole().Execute(line ? line : "");
+    }
+    g.answer = answer ? *answer : std::string();
+    // The picture of the line's last frame (a line that ran none leaves the canvas alone).
+    if (g.drawPending && !g.stopped && g.life && g.life->render) {
+        g.drawPending = false;
+        g.life->render();
+    }
+    return g.answer.c_str();
 }
 
 // The canvas's size in CSS pixels and the device's pixel ratio: the drawing surface takes

@@ -88,6 +88,40 @@ test('the console answers JSON text for every line, and refuses what is not one 
   }
 });
 
+// The desktop's console draws none of the frames a line runs; the page draws the last of
+// them once the line is done (each would cost the browser a whole picture, and an
+// `advance` runs thousands). Every picture begins by clearing the canvas.
+test('a console line draws its last frame once, and a line that runs none draws nothing', async () => {
+  const { context } = await browser();
+  await context.addInitScript(() => {
+    window.clears = 0;
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (...args) {
+      const gl = getContext.apply(this, args);
+      if (gl && typeof gl.clear === 'function' && !gl.pawlorCounted) {
+        gl.pawlorCounted = true;
+        const clear = gl.clear;
+        gl.clear = function (...a) { window.clears += 1; return clear.apply(this, a); };
+      }
+      return gl;
+    };
+  });
+  const page = await openGame(context, server.url);
+  await page.evaluate(() => Module.pauseMainLoop());
+  const clearsFor = line => page.evaluate(l => {
+    const before = window.clears;
+    const answer = JSON.parse(window.pawlor.command(l));
+    return { frames: answer.frames, clears: window.clears - before };
+  }, line);
+  const one = await clearsFor('advance 0.01');
+  const many = await clearsFor('advance 2');
+  assert.equal(one.frames, 1);
+  assert.ok(many.frames >= 100, JSON.stringify(many));
+  assert.ok(one.clears > 0, 'the frame was drawn');
+  assert.equal(many.clears, one.clears, `${many.frames} frames drew ${many.clears} clears, one frame ${one.clears}`);
+  assert.equal((await clearsFor('state')).clears, 0);
+});
+
 // Records the arguments of every call the page makes to one of the game's exports. The
 // runtime swaps in the raw export on the first call, so the recorder puts itself back.
 async function spyOnExport(page, name) {
